@@ -1,0 +1,107 @@
+#include "core/Files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "core/Loop.h"
+
+namespace core::files {
+
+bool exists(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
+
+bool isDirectory(const QString& path) { return QFileInfo(path).isDir(); }
+
+bool mkdirs(const QString& path) {
+  if (path.isEmpty()) return false;
+  return QDir().mkpath(path);
+}
+
+bool remove(const QString& path) {
+  if (!QFileInfo::exists(path)) return true;
+  return QFile::remove(path);
+}
+
+bool move(const QString& src, const QString& dst) {
+  if (!QFileInfo(src).isFile()) return false;
+  if (src == dst) return true;
+  mkdirs(QFileInfo(dst).absolutePath());
+  if (QFileInfo::exists(dst) && !QFile::remove(dst)) return false;
+  if (QFile::rename(src, dst)) return true;
+  // Across file systems rename fails: copy, then drop the source.
+  if (!QFile::copy(src, dst)) return false;
+  QFile::remove(src);
+  return QFileInfo(dst).isFile();
+}
+
+qint64 size(const QString& path) {
+  QFileInfo info(path);
+  return info.isFile() ? info.size() : -1;
+}
+
+ReadResult readAll(const QString& path) {
+  ReadResult r;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    r.status = ReadStatus::OpenError;
+    return r;
+  }
+  r.data = f.readAll();
+  if (f.error() != QFileDevice::NoError) {
+    r.status = ReadStatus::ReadError;
+    r.data.clear();
+  }
+  return r;
+}
+
+void readAsync(const QString& path, const Lifetime* owner, std::function<void(ReadResult)> done) {
+  Loop::post([path, done = std::move(done)] { done(readAll(path)); }, owner);
+}
+
+bool writeAtomic(const QString& path, const QByteArray& data) {
+  if (path.isEmpty()) return false;
+  if (!mkdirs(QFileInfo(path).absolutePath())) return false;
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  if (f.write(data) != data.size()) {
+    f.cancelWriting();
+    return false;
+  }
+  return f.commit();
+}
+
+struct FileStream::Impl {
+  QFile file;
+};
+
+FileStream::FileStream() : impl_(std::make_unique<Impl>()) {}
+FileStream::~FileStream() { close(); }
+
+bool FileStream::open(const QString& path, Mode mode) {
+  close();
+  mkdirs(QFileInfo(path).absolutePath());
+  impl_->file.setFileName(path);
+  const auto flags = mode == Mode::Append ? QIODevice::WriteOnly | QIODevice::Append
+                                          : QIODevice::WriteOnly | QIODevice::Truncate;
+  return impl_->file.open(flags);
+}
+
+bool FileStream::write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+
+bool FileStream::write(const char* data, qint64 size) {
+  if (!impl_->file.isOpen()) return false;
+  return impl_->file.write(data, size) == size;
+}
+
+qint64 FileStream::position() const { return impl_->file.isOpen() ? impl_->file.pos() : 0; }
+bool FileStream::isOpen() const { return impl_->file.isOpen(); }
+
+bool FileStream::close() {
+  if (!impl_->file.isOpen()) return true;
+  const bool ok = impl_->file.flush();
+  impl_->file.close();
+  return ok && impl_->file.error() == QFileDevice::NoError;
+}
+
+}  // namespace core::files

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "vesto/DisplayObject.h"
+
+namespace vesto {
+
+// A display object with children, drawn in order (the last child on top).
+class DisplayObjectContainer : public DisplayObject {
+ public:
+  DisplayObjectContainer() = default;
+  ~DisplayObjectContainer() override;
+
+  // Adds child on top; a child already in this container moves to the top. Returns the child.
+  DisplayObjectPtr addChild(DisplayObjectPtr child);
+  // Adds child at index (clamped to 0..numChildren); moves it when it is already a child here.
+  DisplayObjectPtr addChildAt(DisplayObjectPtr child, int index);
+  // Removes child when it is a child here; with dispose also disposes it.
+  DisplayObjectPtr removeChild(const DisplayObject* child, bool dispose = false);
+  DisplayObjectPtr removeChildAt(int index, bool dispose = false);
+  void removeChildren(bool dispose = false);
+  DisplayObjectPtr getChildAt(int index) const;
+  DisplayObjectPtr getChildByName(const QString& name) const;
+  int getChildIndex(const DisplayObject* child) const;
+  void setChildIndex(const DisplayObject* child, int index);
+  int numChildren() const { return static_cast<int>(children_.size()); }
+  // True when child is this container or lies anywhere below it.
+  bool contains(const DisplayObject* child) const;
+  const std::vector<DisplayObjectPtr>& children() const { return children_; }
+
+  // An optional clip rectangle in this container's space.
+  const std::optional<QRectF>& clipRect() const { return clipRect_; }
+  void setClipRect(std::optional<QRectF> r) { clipRect_ = r; }
+
+  QRectF boundsWith(const QTransform& m) const override;
+  DisplayObject* hitTest(QPointF localPoint) override;
+  void render(RenderContext& ctx) override;
+  void dispose() override;
+
+  // Dispatches ev on every object of this subtree that listens for its type (ENTER_FRAME).
+  void broadcastEvent(core::Event& ev);
+
+ private:
+  void collectListeners(const std::string& type, std::vector<DisplayObjectPtr>& out);
+  std::vector<DisplayObjectPtr> children_;
+  std::optional<QRectF> clipRect_;
+};
+
+// The plain container of the 2D scene.
+using Sprite = DisplayObjectContainer;
+
+}  // namespace vesto

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QImage>
+
+#include "vesto/DisplayObject.h"
+
+namespace vesto {
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Center, Bottom };
+// None: fixed box. BothDirections: the box takes the text's size. Vertical: the width is fixed
+// and the height follows the (wrapped) text. Horizontal: the height is fixed, one line.
+enum class AutoSize { None, BothDirections, Vertical, Horizontal };
+
+// Plain text in a font alias (see Fonts), drawn from a cached image that is rebuilt only when
+// the text or its format changes.
+class TextField : public DisplayObject {
+ public:
+  TextField(double width, double height, const QString& text = {}, const QString& fontName = "korvelHd",
+            double fontSize = 12, unsigned color = 0x000000, bool bold = false);
+
+  const QString& text() const { return text_; }
+  void setText(const QString& t);
+  const QString& fontName() const { return font_; }
+  void setFontName(const QString& f);
+  double fontSize() const { return fontSize_; }
+  void setFontSize(double s);
+  unsigned color() const { return color_; }
+  void setColor(unsigned c);
+  bool bold() const { return bold_; }
+  void setBold(bool b);
+  HAlign hAlign() const { return hAlign_; }
+  void setHAlign(HAlign a);
+  VAlign vAlign() const { return vAlign_; }
+  void setVAlign(VAlign a);
+  AutoSize autoSize() const { return autoSize_; }
+  void setAutoSize(AutoSize a);
+  bool wordWrap() const { return wordWrap_; }
+  void setWordWrap(bool w);
+  // The box size (before scaling); resizing the box re-lays the text.
+  void setBoxSize(double w, double h);
+  double boxWidth() const;
+  double boxHeight() const;
+  // The rectangle the text itself covers, in the field's own space.
+  QRectF textBounds() const;
+
+  void render(RenderContext& ctx) override;
+  // The cached picture of the text (rebuilt when needed); exposed for tests.
+  const QImage& cachedImage() const;
+  int cacheBuilds() const { return cacheBuilds_; }
+
+ protected:
+  QRectF localRect() const override;
+
+ private:
+  void invalidate();
+  void layout() const;
+
+  QString text_, font_;
+  double fontSize_;
+  unsigned color_;
+  bool bold_;
+  HAlign hAlign_ = HAlign::Center;
+  VAlign vAlign_ = VAlign::Center;
+  AutoSize autoSize_ = AutoSize::None;
+  bool wordWrap_ = true;
+  double boxW_, boxH_;
+  mutable bool dirty_ = true;
+  mutable double layoutW_ = 0, layoutH_ = 0;
+  mutable QRectF textBounds_;
+  mutable QImage cache_;
+  mutable int cacheBuilds_ = 0;
+};
+
+}  // namespace vesto

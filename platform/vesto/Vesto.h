@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QRectF>
+#include <functional>
+#include <memory>
+
+#include "core/EventDispatcher.h"
+#include "vesto/Stage.h"
+
+namespace vesto {
+
+class GpuLayer;
+
+// One instance of the 2D scene framework: a stage, a root created when the GPU context
+// exists, frames and rendering that start and stop.
+class Vesto : public core::EventDispatcher {
+ public:
+  static inline const std::string ROOT_CREATED = "rootCreated";
+
+  using RootFactory = std::function<DisplayObjectPtr()>;
+
+  // The root is created by rootFactory when layer reports its context; the stage has the
+  // viewport's size.
+  Vesto(RootFactory rootFactory, GpuLayer& layer, QRectF viewport);
+  ~Vesto() override;
+
+  Stage& stage() { return *stage_; }
+  const std::shared_ptr<Stage>& stagePtr() const { return stage_; }
+  DisplayObjectPtr root() const { return root_; }
+  GpuLayer& layer() { return layer_; }
+
+  // Frames (ENTER_FRAME) and rendering run only while started.
+  void start();
+  void stop();
+  bool isStarted() const { return started_; }
+
+  const QRectF& viewport() const { return viewport_; }
+  void setViewport(const QRectF& r) { viewport_ = r; }
+
+  // One frame: ENTER_FRAME on the stage's listeners; the host renders afterwards.
+  void advanceTime(double passedSeconds);
+
+  bool showStats() const { return showStats_; }
+  void setShowStats(bool s) { showStats_ = s; }
+  bool multitouch() const { return multitouch_; }
+  void setMultitouch(bool m) { multitouch_ = m; }
+  bool handleLostContext() const { return handleLostContext_; }
+  void setHandleLostContext(bool h) { handleLostContext_ = h; }
+  // The framework instance that was created first (the app's one 2D scene), or nullptr.
+  static Vesto* current();
+
+ private:
+  void onContextCreated();
+
+  RootFactory rootFactory_;
+  GpuLayer& layer_;
+  QRectF viewport_;
+  std::shared_ptr<Stage> stage_;
+  DisplayObjectPtr root_;
+  bool started_ = false;
+  bool showStats_ = false;
+  bool multitouch_ = false;
+  bool handleLostContext_ = false;
+};
+
+// The GPU layer the 2D scene draws into. The host reports "context created" once,
+// asynchronously; the framework builds its root first, then listeners of CONTEXT3D_CREATE run.
+class GpuLayer : public core::EventDispatcher {
+ public:
+  static inline const std::string CONTEXT3D_CREATE = "context3DCreate";
+
+  bool visible() const { return visible_; }
+  void setVisible(bool v) { visible_ = v; }
+  bool hasContext() const { return hasContext_; }
+  // Asks for a context: the host posts the notice on a later loop turn (once).
+  void requestContext();
+  // Called on the loop by requestContext's posted task (or directly by a test).
+  void notifyContextCreated();
+
+ private:
+  friend class Vesto;
+  std::function<void()> frameworkHook_;
+  bool visible_ = true;
+  bool hasContext_ = false;
+  bool requested_ = false;
+};
+
+}  // namespace vesto
