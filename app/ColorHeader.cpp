@@ -1,0 +1,64 @@
+#include "ColorHeader.h"
+
+#include <cmath>
+
+#include "globalvars/GlobalVars.h"
+#include "ui/vesto_ui/SizeUI_Vesto.h"
+#include "vesto/Shape.h"
+#include "vesto/TextField.h"
+
+namespace {
+double scaleOr1(double s) { return std::isnan(s) ? 1.0 : s; }
+}  // namespace
+
+ColorHeader::ColorHeader(const QString& title, const QString& subtitle, unsigned color)
+    : thickness(14 * scaleOr1(GlobalVars::SCALEX)), title_(title), subtitle_(subtitle), color_(color) {
+  addEventListener(ADDED_TO_STAGE, this, &ColorHeader::onAddedToStage);
+}
+
+void ColorHeader::onAddedToStage() {
+  if (shape) return;
+  const double sy = scaleOr1(GlobalVars::SCALEY);
+  title_textfield = std::make_shared<vesto::TextField>(100, 100, title_, "korvelHd", GlobalVars::titleSize * sy, color_);
+  title_textfield->setAutoSize(vesto::AutoSize::BothDirections);
+  title_textfield->setHAlign(vesto::HAlign::Left);
+  title_textfield->setVAlign(vesto::VAlign::Top);
+  const QString sub = subtitle_ == "NONE" ? QStringLiteral(" ") : "> " + subtitle_;
+  subtitle_textfield =
+      std::make_shared<vesto::TextField>(100, 100, sub, "korvelHd", GlobalVars::subtitleSize * sy, 0xFFFFFF);
+  subtitle_textfield->setAutoSize(vesto::AutoSize::BothDirections);
+  subtitle_textfield->setHAlign(vesto::HAlign::Left);
+  subtitle_textfield->setVAlign(vesto::VAlign::Top);
+  shape = std::make_shared<vesto::Shape>();
+  onResize();
+}
+
+void ColorHeader::onResize(core::Event*) {
+  if (!shape || !stage()) return;
+  const double t = thickness;
+  const double X = SizeUI_Vesto::StageXMax, Y = SizeUI_Vesto::StageYMax;
+  const double sx = scaleOr1(GlobalVars::SCALEX), sy = scaleOr1(GlobalVars::SCALEY);
+  const bool portrait = GlobalVars::deviceOrientation == "PORTRAIT";
+  left_ = t * 0.5;
+  right_ = X - t * 0.5;
+  top_ = t * 0.5;
+  bottom_ = top_ + Y * (portrait ? 0.238 : 0.312);
+  title_textfield->setPosition(40 * sx, (portrait ? 70 : 50) * sy);
+  subtitle_textfield->setPosition(40 * sx, (portrait ? 130 : 110) * sy);
+  title_textfield->setFontSize(GlobalVars::titleSize * sy);
+  subtitle_textfield->setFontSize(GlobalVars::subtitleSize * sy);
+
+  shape->clear();
+  shape->lineStyle(t, color_, 1);
+  shape->moveTo(left_ - t * 0.5, top_);
+  shape->lineTo(right_, top_);
+  shape->lineTo(right_, bottom_);
+  shape->lineTo(left_, bottom_);
+  shape->lineTo(left_, top_);
+  addChildAt(shape, 0);
+  if (!textsAdded_) {
+    textsAdded_ = true;
+    addChild(title_textfield);
+    addChild(subtitle_textfield);
+  }
+}

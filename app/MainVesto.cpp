@@ -1,0 +1,264 @@
+#include "MainVesto.h"
+
+#include <QDir>
+
+#include "InterfaceManager.h"
+#include "KorvelWendrix.h"
+#include "KorvelPopup.h"
+#include "components/LoadingComponent.h"
+#include "core/Files.h"
+#include "device/DataStorage.h"
+#include "device/MobileBackup.h"
+#include "device/NetworkManager.h"
+#include "device/Services.h"
+#include "events/CommonEvents.h"
+#include "events/LoadEvents.h"
+#include "events/NavEvents.h"
+#include "events/ShareEvents.h"
+#include "events/VideoEvents.h"
+#include "globalvars/GlobalFcts.h"
+#include "globalvars/GlobalVars.h"
+#include "locale/LocaleManager.h"
+#include "ui/vesto_ui/SizeUI_Vesto.h"
+#include "ui/vesto_ui/SplashScreenVesto.h"
+#include "vesto/Stage.h"
+#include "vesto/TouchEvent.h"
+#include "vesto/Vesto.h"
+
+namespace {
+
+const std::vector<std::string>& startTypes() {
+  static const std::vector<std::string> t = {
+      NavEvents::NavEvent_STROKE_POKKO_START, NavEvents::NavEvent_PHOTOBOOTH_START,
+      NavEvents::NavEvent_DRIVEMODE_START,   NavEvents::NavEvent_CONFIG_START,
+      NavEvents::NavEvent_DASHBOARD_START,   NavEvents::NavEvent_ABOUTCARE_START,
+      NavEvents::NavEvent_ABOUTACCIDENT_START, NavEvents::NavEvent_DISCLAIMER_START,
+      NavEvents::NavEvent_PRODUCTLIST_START, NavEvents::NavEvent_COPYRIGHT_START,
+      NavEvents::NavEvent_CHOOSE_START};
+  return t;
+}
+
+const std::vector<std::string>& stopTypes() {
+  static const std::vector<std::string> t = {
+      NavEvents::NavEvent_STROKE_POKKO_STOP, NavEvents::NavEvent_PHOTOBOOTH_STOP,
+      NavEvents::NavEvent_DRIVEMODE_STOP,   NavEvents::NavEvent_CONFIG_STOP,
+      NavEvents::NavEvent_DASHBOARD_STOP,   NavEvents::NavEvent_ABOUTCARE_STOP,
+      NavEvents::NavEvent_ABOUTACCIDENT_STOP, NavEvents::NavEvent_DISCLAIMER_STOP,
+      NavEvents::NavEvent_PRODUCTLIST_STOP, NavEvents::NavEvent_COPYRIGHT_STOP,
+      NavEvents::NavEvent_CHOOSE_STOP};
+  return t;
+}
+
+}  // namespace
+
+MainVesto::MainVesto() {
+  addEventListener(ADDED_TO_STAGE, this, &MainVesto::onAddedToStage);
+}
+
+MainVesto::~MainVesto() = default;
+
+void MainVesto::onAddedToStage() {
+  if (setUp_) return;
+  setUp_ = true;
+  vesto::Stage* st = stage();
+  auto stagePtr = std::static_pointer_cast<vesto::Stage>(st->sharedSelf());
+
+  NetworkManager::instance().update();
+  SizeUI_Vesto::getInstance().defineSizeUI(stagePtr);
+  SizeUI_Vesto::getInstance().addEventListener(SizeUIBase::DONE_RESIZE, this, &MainVesto::onLayoutResize);
+  // Touches arrive as raw points; the gesture package reads them (set up by the document class).
+
+  splash_ = SplashScreenVesto::getInstancePtr();
+  addChild(splash_);
+  SplashScreenVesto::getInstance().init();
+
+  navContainer = std::make_shared<vesto::Sprite>();
+  addChild(navContainer);
+
+  auto manager = InterfaceManager::instancePtr();
+  addChild(manager);
+
+  manager->launchApp("LoadingComponent");
+  LoadingComponentObj = std::dynamic_pointer_cast<LoadingComponent>(manager->getObjClass("LoadingComponent"));
+  if (LoadingComponentObj) LoadingComponentObj->setVisible(false);
+
+  SizeUI_Vesto::getInstance().UpdateSize();
+
+  addEventListener(CommonEvents::CommonEvents_UPDATE_LANG, this, &MainVesto::onUpdateLang);
+
+  for (const auto& t : startTypes())
+    if (!st->hasEventListener(t)) st->addEventListener(t, this, &MainVesto::onStartEvent);
+  for (const auto& t : stopTypes())
+    if (!st->hasEventListener(t)) st->addEventListener(t, this, &MainVesto::onStopEvent);
+  if (!st->hasEventListener(NavEvents::NavEvent_PAUSE))
+    st->addEventListener(NavEvents::NavEvent_PAUSE, this, &MainVesto::pauseNav);
+  if (!st->hasEventListener(NavEvents::NavEvent_RESUME))
+    st->addEventListener(NavEvents::NavEvent_RESUME, this, &MainVesto::resumeNav);
+  if (!st->hasEventListener(NavEvents::NavEvent_PAUSE_TOUCH))
+    st->addEventListener(NavEvents::NavEvent_PAUSE_TOUCH, this, &MainVesto::pauseNavTouch);
+  if (!st->hasEventListener(NavEvents::NavEvent_RESUME_TOUCH))
+    st->addEventListener(NavEvents::NavEvent_RESUME_TOUCH, this, &MainVesto::resumeNavTouch);
+  if (!st->hasEventListener(NavEvents::NavEvent_POPUP_START))
+    st->addEventListener(NavEvents::NavEvent_POPUP_START, this, &MainVesto::onPopupStart);
+  if (!st->hasEventListener(ShareEvents::shareEvents_SHARE))
+    st->addEventListener(ShareEvents::shareEvents_SHARE, this, &MainVesto::shareHandler);
+}
+
+void MainVesto::onUpdateLang(core::Event& e) {
+  if (vesto::Stage* st = stage()) st->dispatchEvent(e);
+}
+
+void MainVesto::onStartEvent(NavEvents& e) { InterfaceManager::getInstance().manageApp(e); }
+
+void MainVesto::onStopEvent(NavEvents& e) { InterfaceManager::getInstance().stopApp(e); }
+
+void MainVesto::start() {
+  NavEvents load(NavEvents::NavEvent_LOAD);
+  dispatchEvent(load);
+  // Without a content synchroniser in this build the start goes on as after a synchronisation
+  // that delivered nothing: the menu is built without content.
+  loadBasicAssets();
+}
+
+void MainVesto::loadBasicAssets() {
+  if (GlobalVars::OS == "IOS") {
+    MobileBackup backup;
+    backup.doNotBackup(DataStorage::filePrivate());
+  }
+  if (vesto::Stage* st = stage())
+    st->addEventListener(LoadEvents::LoadEvent_FINISHED, this, &MainVesto::startNav, true);
+  InterfaceManager::getInstance().loadAssets("assets/navigation", GlobalVars::ASSETS_MANAGER_NAVIGATION);
+}
+
+void MainVesto::startNav() {
+  if (splash_) {
+    splash_->removeFromParent();
+    splash_.reset();
+  }
+  startTouchRelay();
+  SizeUI_Vesto::getInstance().UpdateSize();
+  firstRunDecision();
+}
+
+void MainVesto::firstRunDecision() {
+  const bool hasConfig = core::files::exists(GlobalVars::CONFIG_FILE);
+  if (!hasConfig && !GlobalVars::DEBUG_MODE) {
+    launchConfigAndVideoAfter = true;
+    launchDisclaimer();
+  } else if (hasConfig && GlobalVars::APP_VERSION_NUMBER != GlobalFcts::getAppVersion()) {
+    launchConfigAndVideoAfter = true;
+    launchDisclaimer();
+  } else if (hasConfig && GlobalVars::disclaimerDontShowAgainValue == "false") {
+    launchDisclaimer();
+  }
+}
+
+void MainVesto::launchDisclaimer() {
+  if (vesto::Stage* st = stage())
+    st->addEventListener(NavEvents::NavEvent_DISCLAIMER_STOP, this, "acceptance",
+                         [this](core::Event&) { onDisclaimerAccepted(); });
+  NavEvents e(NavEvents::NavEvent_DISCLAIMER_START);
+  dispatchEvent(e);
+}
+
+void MainVesto::onDisclaimerAccepted() {
+  if (!launchConfigAndVideoAfter) return;
+  VideoEvents video(VideoEvents::VideoEvents_PLAY_STAGE);
+  video.url = "assets/video/introVideo.mp4";
+  video.vidLocation = "center";
+  video.skipButton = true;
+  dispatchEvent(video);
+  NavEvents config(NavEvents::NavEvent_CONFIG_START);
+  dispatchEvent(config);
+}
+
+void MainVesto::pauseNav() {
+  GlobalVars::IS_NAV_DISPLAYED = false;
+  if (navContainer) {
+    if (navContainer->numChildren() > 0) navParts_ = navContainer->children();
+    navContainer->removeChildren();
+  }
+  stopTouchRelay();
+}
+
+void MainVesto::resumeNav() {
+  GlobalVars::IS_NAV_DISPLAYED = true;
+  if (navContainer)
+    for (const auto& part : navParts_) navContainer->addChild(part);
+  if (popupTouchHolds_ == 0) startTouchRelay();
+  SizeUI_Vesto::getInstance().UpdateSize();
+}
+
+void MainVesto::pauseNavTouch() {
+  if (!GlobalVars::IS_NAV_DISPLAYED) return;
+  ++popupTouchHolds_;
+  stopTouchRelay();
+}
+
+void MainVesto::resumeNavTouch() {
+  if (!GlobalVars::IS_NAV_DISPLAYED) return;
+  if (popupTouchHolds_ > 0) --popupTouchHolds_;
+  if (popupTouchHolds_ > 0) return;  // another popup still covers the menu
+  startTouchRelay();
+  SizeUI_Vesto::getInstance().UpdateSize();
+}
+
+void MainVesto::startTouchRelay() {
+  vesto::Stage* st = stage();
+  if (!st) return;
+  touchRelay_ = true;
+  st->addEventListener(vesto::TouchEvent::TOUCH, this, &MainVesto::onStageTouch);
+}
+
+void MainVesto::stopTouchRelay() {
+  touchRelay_ = false;
+  if (vesto::Stage* st = stage()) st->removeEventListener(vesto::TouchEvent::TOUCH, this, &MainVesto::onStageTouch);
+}
+
+void MainVesto::onStageTouch(vesto::TouchEvent&) {
+  // The menu's touch handler takes the stage's touches once the menu exists.
+}
+
+void MainVesto::onLayoutResize() {
+  auto& layout = SizeUI_Vesto::getInstance();
+  if (splash_ && splash_->parent() == this) {
+    layout.getSizeAbs(splash_.get(), 0, 0, "ratio");
+    layout.getPosition("center", splash_.get(), -splash_->width() / 2, -splash_->height() / 2);
+  }
+}
+
+void MainVesto::onPopupStart(NavEvents& e) {
+  auto popup = std::make_shared<KorvelPopup>(e.popupText);
+  std::weak_ptr<KorvelPopup> weak = popup;
+  popup->addEventListener(CLOSE, this, "popupClose", [weak](core::Event&) {
+    if (auto p = weak.lock()) {
+      p->removeFromParent(true);
+      InterfaceManager::getInstance().dispatchKorvelPopupClosed();
+    }
+  });
+  addChild(popup);
+}
+
+void MainVesto::shareHandler(ShareEvents& e) {
+  QString subject;
+  if (e.typeShare == "mood")
+    subject = e.title;
+  else if (e.typeShare == "photo")
+    subject = GlobalVars::locales ? GlobalVars::locales->getString("bundleName", "SHARE_PHOTOBOOTH_SUBTITLE") : QString();
+  auto& social = device::Services::social();
+  if (KorvelWendrix::socialKitReady() && social.isGenericShareAvailable())
+    social.shareWithPicture(subject, e.content, false, e.bitmapData, 800, 800);
+}
+
+void MainVesto::pause() {
+  if (auto* v = vesto::Vesto::current()) v->stop();
+  killLoader();
+}
+
+void MainVesto::resume() {
+  if (auto* v = vesto::Vesto::current()) v->start();
+}
+
+void MainVesto::killLoader() {
+  if (LoadingComponentObj) LoadingComponentObj->kill();
+}

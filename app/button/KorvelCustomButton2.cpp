@@ -1,0 +1,49 @@
+#include "button/KorvelCustomButton2.h"
+
+#include <cmath>
+
+#include "globalvars/GlobalVars.h"
+#include "ui/vesto_ui/SizeUI_Vesto.h"
+#include "vesto/Stage.h"
+
+namespace {
+controls::TextFormat format(unsigned color) {
+  controls::TextFormat f;
+  f.font = "korvelHd";
+  f.size = 28;
+  f.color = color;
+  f.align = vesto::HAlign::Left;
+  return f;
+}
+}  // namespace
+
+KorvelCustomButton2::KorvelCustomButton2(const QString& label, int id) : controls::Button(label), _id(id) {
+  addEventListener(ADDED_TO_STAGE, this, &KorvelCustomButton2::onAddedToStage);
+}
+
+void KorvelCustomButton2::onAddedToStage() {
+  setEmbedFonts(true);
+  setSnapToPixels(true);
+  fitWidth();
+  setState(NORMAL_STATE);
+  SizeUI_Vesto::getInstance().addEventListener(SizeUIBase::DONE_RESIZE, this, &KorvelCustomButton2::fitWidth);
+}
+
+void KorvelCustomButton2::fitWidth() {
+  vesto::Stage* st = stage();
+  if (!st) return;
+  const double sx = std::isnan(GlobalVars::SCALEX) ? 1.0 : GlobalVars::SCALEX;
+  const double w = st->stageWidth() - 2 * 40 * sx;
+  setLabelWrapWidth(w);
+  setFixedSize(w, -1);
+}
+
+void KorvelCustomButton2::setState(const QString& state) {
+  const bool normal = state == NORMAL_STATE;
+  if (!normal && state != DOWN_STATE) return;
+  const auto white = format(0xFFFFFF), blue = format(0x58A4DE);
+  setLabelFormat(State::Up, normal ? white : blue);
+  setLabelFormat(State::Down, normal ? blue : white);
+  setLabelFormat(State::SelectedUp, normal ? white : blue);
+  setLabelFormat(State::SelectedDown, normal ? white : blue);
+}

@@ -1,0 +1,22 @@
+#include "label/KorvelCustomLabel.h"
+
+#include <cmath>
+
+#include "globalvars/GlobalVars.h"
+
+namespace {
+controls::TextFormat labelFormat() {
+  controls::TextFormat f;
+  f.font = "korvelHd";
+  f.size = GlobalVars::descriptionSize * (std::isnan(GlobalVars::SCALEY) ? 1.0 : GlobalVars::SCALEY);
+  f.color = 0xFFFFFF;
+  f.align = vesto::HAlign::Center;
+  return f;
+}
+}  // namespace
+
+KorvelCustomLabel::KorvelCustomLabel(const QString& text, double width, double height)
+    : controls::Label(text, labelFormat()) {
+  setEmbedFonts(true);
+  setFixedSize(width, height);
+}
