@@ -1,0 +1,49 @@
+#include "globalvars/ServiceSettings.h"
+
+#include <QSettings>
+#include <QStringList>
+
+#include "globalvars/GlobalVars.h"
+#include "globalvars/InstallFolder.h"
+
+namespace {
+
+struct Entry {
+  const char* key;
+  const char* env;
+  QString* field;
+  QString fallback;
+};
+
+QString settingText(const QSettings& s, const QString& key) {
+  const QVariant v = s.value(key);
+  // An unquoted value holding commas reads back as a list.
+  if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(QLatin1Char(','));
+  return v.toString();
+}
+
+}  // namespace
+
+QString ServiceSettings::filePath() { return InstallFolder::path() + QStringLiteral("/config/services.ini"); }
+
+void ServiceSettings::load() { load(filePath()); }
+
+void ServiceSettings::load(const QString& iniPath) {
+  const Entry entries[] = {
+      {"server/url", "KORVEL_SERVER_URL", &GlobalVars::SERVER_URL, DEFAULT_SERVER_URL},
+      {"server/user", "KORVEL_USER", &GlobalVars::USER, DEFAULT_USER},
+      {"server/password", "KORVEL_PASSWORD", &GlobalVars::PASSWORD, {}},
+      {"facebook/appId", "KORVEL_APP_ID", &GlobalVars::APP_ID, {}},
+      {"weather/url", "KORVEL_WEATHER_URL", &WEATHER_URL, {}},
+      {"weather/key", "KORVEL_WEATHER_KEY", &WEATHER_KEY, {}},
+      {"twitter/consumerKey", "KORVEL_TWITTER_CONSUMER_KEY", &TWITTER_CONSUMER_KEY, {}},
+      {"twitter/consumerSecret", "KORVEL_TWITTER_CONSUMER_SECRET", &TWITTER_CONSUMER_SECRET, {}},
+  };
+  const QSettings file(iniPath, QSettings::IniFormat);
+  for (const Entry& e : entries) {
+    QString value = qEnvironmentVariable(e.env);
+    if (value.isEmpty()) value = settingText(file, QString::fromLatin1(e.key)).trimmed();
+    if (value.isEmpty()) value = e.fallback;
+    *e.field = value;
+  }
+}
