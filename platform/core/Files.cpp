@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <filesystem>
+#include <system_error>
 
 #include "core/Loop.h"
 
@@ -25,14 +27,23 @@ bool remove(const QString& path) {
 
 bool move(const QString& src, const QString& dst) {
   if (!QFileInfo(src).isFile()) return false;
-  if (src == dst) return true;
+  if (QFileInfo(src).absoluteFilePath() == QFileInfo(dst).absoluteFilePath()) return true;
   mkdirs(QFileInfo(dst).absolutePath());
-  if (QFileInfo::exists(dst) && !QFile::remove(dst)) return false;
-  if (QFile::rename(src, dst)) return true;
-  // Across file systems rename fails: copy, then drop the source.
-  if (!QFile::copy(src, dst)) return false;
+  // rename() replaces the target in one step, so the old file stays until the new one is there.
+  std::error_code ec;
+  std::filesystem::rename(src.toStdString(), dst.toStdString(), ec);
+  if (!ec) return true;
+  // Across file systems: copy next to the target, then rename that into place.
+  const QString tmp = dst + QStringLiteral(".moving");
+  QFile::remove(tmp);
+  if (!QFile::copy(src, tmp)) return false;
+  std::filesystem::rename(tmp.toStdString(), dst.toStdString(), ec);
+  if (ec) {
+    QFile::remove(tmp);
+    return false;
+  }
   QFile::remove(src);
-  return QFileInfo(dst).isFile();
+  return true;
 }
 
 qint64 size(const QString& path) {

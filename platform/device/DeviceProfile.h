@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <optional>
+
+namespace device {
+
+// The operating system a run pretends to be.
+enum class DeviceOs { Android, Ios, Host };
+
+// What the host tells the phone services about the phone being simulated.
+struct DeviceProfile {
+  DeviceOs os = DeviceOs::Host;
+  // User-interface language code ("de", "en"); empty: the host's.
+  QString language;
+  // Stage size in physical pixels, also the screen resolution of a simulated phone.
+  QSize stageSize{640, 1136};
+  // Root of every data folder; empty: the host's standard folders.
+  QString dataRoot;
+  // The app's installation folder; empty: the executable's folder.
+  QString installDir;
+};
+
+// "android", "ios" or "host".
+QString osName(DeviceOs os);
+// Reads an OS name as osName writes it (any letter case); nullopt when unknown.
+std::optional<DeviceOs> parseOs(const QString& name);
+
+}  // namespace device

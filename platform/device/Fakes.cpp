@@ -1,0 +1,107 @@
+#include "device/Fakes.h"
+
+#include <algorithm>
+
+namespace device::fake {
+
+FakeFolders::FakeFolders(const QString& root, const QString& installDir)
+    : app(installDir.isEmpty() ? root + QStringLiteral("/install") : installDir),
+      documents(QtFolders::documentsUnder(root)),
+      storage(QtFolders::storageUnder(root)),
+      user(QtFolders::userUnder(root)) {}
+
+std::vector<NetworkInterfaceInfo> FakeNetworkInfo::findInterfaces() {
+  ++findCount;
+  if (unreachable) throw ServiceUnavailable("The network information cannot be reached.");
+  return interfaces;
+}
+
+FakeExtensionContext::FakeExtensionContext(FakeExtension& extension, QString contextType)
+    : extension_(extension.weak_from_this()), type_(std::move(contextType)) {}
+
+QVariant FakeExtensionContext::call(const QString& name, const QVariantList& args) {
+  if (disposed_) throw std::logic_error("The extension context has been disposed.");
+  auto ext = extension_.lock();
+  if (!ext) throw ArgumentError("The extension is gone.");
+  ext->calls.push_back({type_, name, args});
+  auto it = ext->functions.find(name);
+  if (it == ext->functions.end())
+    throw ArgumentError("The native function \"" + name.toStdString() + "\" does not exist.");
+  const FakeExtension::Function fn = it->second;
+  return fn ? fn(args) : QVariant();
+}
+
+void FakeExtensionContext::dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  removeEventListeners();
+  if (auto ext = extension_.lock()) ++ext->disposeCount;
+}
+
+void FakeExtension::answer(const QString& name, QVariant result) {
+  functions[name] = [result](const QVariantList&) { return result; };
+}
+
+void FakeExtension::sendStatus(const QString& code, const QString& level) {
+  const auto live = contexts_;
+  for (const auto& weak : live)
+    if (auto ctx = weak.lock()) ctx->sendStatus(code, level);
+}
+
+int FakeExtension::openContexts() const {
+  return static_cast<int>(std::count_if(contexts_.begin(), contexts_.end(), [](const auto& w) {
+    auto c = w.lock();
+    return c && !c->isDisposed();
+  }));
+}
+
+std::shared_ptr<FakeExtension> FakeExtensions::add(const QString& extensionId) {
+  auto ext = std::make_shared<FakeExtension>();
+  extensions_[extensionId] = ext;
+  return ext;
+}
+
+std::shared_ptr<ExtensionContext> FakeExtensions::createContext(const QString& extensionId,
+                                                                const QString& contextType) {
+  Request req{extensionId, contextType, false};
+  auto it = extensions_.find(extensionId);
+  std::shared_ptr<FakeExtensionContext> ctx;
+  if (it != extensions_.end()) {
+    FakeExtension& ext = *it->second;
+    if (std::find(ext.refusedTypes.begin(), ext.refusedTypes.end(), contextType) == ext.refusedTypes.end()) {
+      ctx = std::make_shared<FakeExtensionContext>(ext, contextType);
+      ext.contexts_.push_back(ctx);
+    }
+  }
+  req.opened = ctx != nullptr;
+  requests.push_back(req);
+  return ctx;
+}
+
+QByteArray FakeImageCodecs::encodeJpeg(const QImage& picture, double quality) {
+  requests.push_back({QStringLiteral("jpeg"), {}, quality, picture.size()});
+  return real_.encodeJpeg(picture, quality);
+}
+
+bool FakeImageCodecs::encodeJpegFile(const QImage& picture, const QString& path, double quality) {
+  requests.push_back({QStringLiteral("jpegFile"), path, quality, picture.size()});
+  return !failFiles && real_.encodeJpegFile(picture, path, quality);
+}
+
+QByteArray FakeImageCodecs::encodePng(const QImage& picture) {
+  requests.push_back({QStringLiteral("png"), {}, -1, picture.size()});
+  return real_.encodePng(picture);
+}
+
+bool FakeImageCodecs::encodePngFile(const QImage& picture, const QString& path) {
+  requests.push_back({QStringLiteral("pngFile"), path, -1, picture.size()});
+  return !failFiles && real_.encodePngFile(picture, path);
+}
+
+void FakeImageCodecs::decodeAsync(const QByteArray& bytes, const core::Lifetime* owner,
+                                  std::function<void(QImage)> done) {
+  requests.push_back({QStringLiteral("decode"), {}, -1, {}});
+  real_.decodeAsync(bytes, owner, std::move(done));
+}
+
+}  // namespace device::fake

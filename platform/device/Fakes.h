@@ -1,0 +1,205 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QVariantList>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "device/Application.h"
+#include "device/Capabilities.h"
+#include "device/Extensions.h"
+#include "device/Folders.h"
+#include "device/ImageCodecs.h"
+#include "device/NetworkInfo.h"
+#include "device/SocialKit.h"
+#include "device/UrlOpener.h"
+
+// Recording fakes of the phone services: each records what it was asked and answers what a
+// test scripts.
+namespace device::fake {
+
+// Device facts a test sets.
+class FakeCapabilities : public Capabilities {
+ public:
+  QString os() const override { return osText; }
+  QString version() const override { return versionText; }
+  QString language() const override { return languageCode; }
+  double screenDPI() const override { return dpi; }
+  int screenResolutionX() const override { return resolutionX; }
+  int screenResolutionY() const override { return resolutionY; }
+
+  QString osText = QStringLiteral("Test OS");
+  QString versionText = QStringLiteral("TST 1,0,0");
+  QString languageCode = QStringLiteral("en");
+  double dpi = 160;
+  int resolutionX = 640;
+  int resolutionY = 1136;
+};
+
+// Folders laid out under a test root as QtFolders lays them out under a data root.
+class FakeFolders : public Folders {
+ public:
+  explicit FakeFolders(const QString& root, const QString& installDir = QString());
+
+  QString applicationDirectory() const override { return app; }
+  QString documentsDirectory() const override { return documents; }
+  QString applicationStorageDirectory() const override { return storage; }
+  QString userDirectory() const override { return user; }
+
+  QString app, documents, storage, user;
+};
+
+// Records idle-mode requests and memory hints.
+class FakeApplication : public Application {
+ public:
+  void setSystemIdleMode(IdleMode mode) override { idleModes.push_back(mode); }
+  IdleMode systemIdleMode() const override { return idleModes.empty() ? IdleMode::Normal : idleModes.back(); }
+  void collectMemory() override { ++collectCount; }
+
+  std::vector<IdleMode> idleModes;
+  int collectCount = 0;
+};
+
+// Interfaces a test scripts; unreachable makes findInterfaces throw.
+class FakeNetworkInfo : public NetworkInfo {
+ public:
+  std::vector<NetworkInterfaceInfo> findInterfaces() override;
+  // Sends NETWORK_CHANGE, as the kit does when connectivity changes.
+  void notifyChange() { dispatchEventWith(NETWORK_CHANGE); }
+
+  std::vector<NetworkInterfaceInfo> interfaces;
+  bool unreachable = false;
+  int findCount = 0;
+};
+
+class FakeExtension;
+
+// A context of a FakeExtension: calls go to the extension's scripted functions.
+class FakeExtensionContext : public ExtensionContext {
+ public:
+  FakeExtensionContext(FakeExtension& extension, QString contextType);
+  QVariant call(const QString& name, const QVariantList& args = {}) override;
+  void dispose() override;
+  bool isDisposed() const override { return disposed_; }
+  const QString& contextType() const { return type_; }
+
+ private:
+  std::weak_ptr<FakeExtension> extension_;
+  QString type_;
+  bool disposed_ = false;
+};
+
+// A scripted native extension: functions by name, every call recorded, status reports sent to
+// its open contexts on demand.
+class FakeExtension : public std::enable_shared_from_this<FakeExtension> {
+ public:
+  using Function = std::function<QVariant(const QVariantList& args)>;
+  struct Call {
+    QString contextType;
+    QString name;
+    QVariantList args;
+  };
+
+  // A function that answers result whatever it is given.
+  void answer(const QString& name, QVariant result);
+  void setFunction(const QString& name, Function fn) { functions[name] = std::move(fn); }
+  // Sends a status report on every open context.
+  void sendStatus(const QString& code, const QString& level);
+  // Open (not disposed) contexts.
+  int openContexts() const;
+
+  std::map<QString, Function> functions;
+  std::vector<Call> calls;
+  // Context types this extension refuses (createContext answers nullptr).
+  std::vector<QString> refusedTypes;
+  int disposeCount = 0;
+
+ private:
+  friend class FakeExtensions;
+  friend class FakeExtensionContext;
+  std::vector<std::weak_ptr<FakeExtensionContext>> contexts_;
+};
+
+// A registry of scripted extensions that records every context request.
+class FakeExtensions : public Extensions {
+ public:
+  struct Request {
+    QString extensionId;
+    QString contextType;
+    bool opened = false;
+  };
+
+  // Registers a scripted extension under extensionId and returns it.
+  std::shared_ptr<FakeExtension> add(const QString& extensionId);
+  void remove(const QString& extensionId) { extensions_.erase(extensionId); }
+
+  std::shared_ptr<ExtensionContext> createContext(const QString& extensionId, const QString& contextType) override;
+
+  std::vector<Request> requests;
+
+ private:
+  std::map<QString, std::shared_ptr<FakeExtension>> extensions_;
+};
+
+// Records set-up and shares; supported and available as a test says.
+class FakeSocialKit : public SocialKit {
+ public:
+  struct Share {
+    QString subject;
+    QString message;
+    bool messageIsHtml = false;
+    QImage picture;
+    int width = 0;
+    int height = 0;
+  };
+
+  bool isSupported() const override { return supported; }
+  void init(const QString& facebookAppId) override { initIds.push_back(facebookAppId); }
+  bool isGenericShareAvailable() const override { return available; }
+  void shareWithPicture(const QString& subject, const QString& message, bool messageIsHtml, const QImage& picture,
+                        int width, int height) override {
+    shares.push_back({subject, message, messageIsHtml, picture, width, height});
+  }
+
+  bool supported = true;
+  bool available = true;
+  std::vector<QString> initIds;
+  std::vector<Share> shares;
+};
+
+// Records every address; answers as a phone would (true for http, https and tel).
+class FakeUrlOpener : public UrlOpener {
+ public:
+  bool openUrl(const QString& url) override {
+    opened.push_back(url);
+    return parseUrlRequest(url).kind != UrlRequest::Kind::Invalid;
+  }
+  std::vector<QString> opened;
+};
+
+// Real encoding and decoding with every request recorded; failFiles makes file writes fail.
+class FakeImageCodecs : public ImageCodecs {
+ public:
+  struct Request {
+    QString kind;  // "jpeg", "jpegFile", "png", "pngFile", "decode"
+    QString path;
+    double quality = -1;
+    QSize size;
+  };
+
+  QByteArray encodeJpeg(const QImage& picture, double quality) override;
+  bool encodeJpegFile(const QImage& picture, const QString& path, double quality) override;
+  QByteArray encodePng(const QImage& picture) override;
+  bool encodePngFile(const QImage& picture, const QString& path) override;
+  void decodeAsync(const QByteArray& bytes, const core::Lifetime* owner, std::function<void(QImage)> done) override;
+
+  std::vector<Request> requests;
+  bool failFiles = false;
+
+ private:
+  QtImageCodecs real_;
+};
+
+}  // namespace device::fake

@@ -1,0 +1,83 @@
+#include "device/Services.h"
+
+#include <unordered_map>
+
+namespace device {
+
+namespace {
+
+std::unordered_map<std::type_index, std::shared_ptr<void>>& registry() {
+  static std::unordered_map<std::type_index, std::shared_ptr<void>> r;
+  return r;
+}
+
+QString outboxFolder(const DeviceProfile& profile, const Folders& folders) {
+  if (!profile.dataRoot.isEmpty()) return profile.dataRoot + QStringLiteral("/outbox");
+  return folders.applicationStorageDirectory() + QStringLiteral("/outbox");
+}
+
+}  // namespace
+
+void Services::put(std::type_index type, std::shared_ptr<void> impl) { registry()[type] = std::move(impl); }
+
+std::shared_ptr<void> Services::lookup(std::type_index type, bool& found) {
+  auto it = registry().find(type);
+  found = it != registry().end();
+  return found ? it->second : nullptr;
+}
+
+void Services::reset() {
+  // Moved out first: a destructor may ask the registry for another service.
+  auto old = std::move(registry());
+  registry().clear();
+  old.clear();
+}
+
+Capabilities& Services::capabilities() {
+  return require<Capabilities>([] { return std::make_shared<QtCapabilities>(DeviceProfile{}); });
+}
+
+Folders& Services::folders() {
+  return require<Folders>([] { return std::make_shared<QtFolders>(DeviceProfile{}); });
+}
+
+Application& Services::application() {
+  return require<Application>([] { return std::make_shared<QtApplication>(); });
+}
+
+std::shared_ptr<NetworkInfo> Services::network() {
+  return obtain<NetworkInfo>([] { return std::make_shared<QtNetworkInfo>(); });
+}
+
+Extensions& Services::extensions() {
+  return require<Extensions>([] { return std::make_shared<ExtensionRegistry>(); });
+}
+
+SocialKit& Services::social() {
+  return require<SocialKit>(
+      [] { return std::make_shared<OutboxSocialKit>(Outbox(outboxFolder(DeviceProfile{}, folders()), {})); });
+}
+
+ImageCodecs& Services::codecs() {
+  return require<ImageCodecs>([] { return std::make_shared<QtImageCodecs>(); });
+}
+
+UrlOpener& Services::urlOpener() {
+  return require<UrlOpener>(
+      [] { return std::make_shared<OutboxUrlOpener>(Outbox(outboxFolder(DeviceProfile{}, folders()), {})); });
+}
+
+void installQtServices(const DeviceProfile& profile, NoticeSink notice) {
+  auto folders = std::make_shared<QtFolders>(profile);
+  const Outbox outbox(outboxFolder(profile, *folders), std::move(notice));
+  Services::install<Capabilities>(std::make_shared<QtCapabilities>(profile));
+  Services::install<Folders>(folders);
+  Services::install<Application>(std::make_shared<QtApplication>());
+  Services::install<NetworkInfo>(std::make_shared<QtNetworkInfo>());
+  Services::install<Extensions>(std::make_shared<ExtensionRegistry>());
+  Services::install<SocialKit>(std::make_shared<OutboxSocialKit>(outbox));
+  Services::install<ImageCodecs>(std::make_shared<QtImageCodecs>());
+  Services::install<UrlOpener>(std::make_shared<OutboxUrlOpener>(outbox));
+}
+
+}  // namespace device

@@ -1,0 +1,167 @@
+#include "sim/SimHost.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cstdio>
+
+#include "core/Clock.h"
+#include "device/Services.h"
+#include "sim/SimWindow.h"
+#include "sim/TouchRouter.h"
+#include "vesto/Renderer.h"
+#include "vesto/Vesto.h"
+
+namespace sim {
+
+SimHost::SimHost(SimOptions options) : options_(std::move(options)) {}
+
+SimHost::~SimHost() {
+  if (native_) native_->stopFrames();
+}
+
+int SimHost::main(int argc, char** argv, const DocumentFactory& makeDocument) {
+  QGuiApplication app(argc, argv);
+  QSize area;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry().size();
+  QString error;
+  const auto options =
+      parseOptions(QCoreApplication::arguments(), QProcessEnvironment::systemEnvironment(), area, &error);
+  if (!options) {
+    const QByteArray text =
+        (error.isEmpty() ? usageText() : error + QStringLiteral("\n\n") + usageText()).toLocal8Bit();
+    std::fputs(text.constData(), error.isEmpty() ? stdout : stderr);
+    return error.isEmpty() ? 0 : 2;
+  }
+  SimHost host(*options);
+  return host.run(makeDocument);
+}
+
+int SimHost::run(const DocumentFactory& makeDocument) {
+  const device::DeviceProfile& profile = options_.profile;
+  device::installQtServices(profile, [this](const QString& text) { notice(text); });
+
+  native_ = std::make_shared<native::NativeStage>(profile.stageSize.width(), profile.stageSize.height());
+  router_ = std::make_unique<TouchRouter>(native_);
+  window_ = std::make_unique<SimWindow>(options_.zoom);
+  window_->setTitle(QStringLiteral("Phone simulator: %1, %2x%3, %4")
+                        .arg(device::osName(profile.os))
+                        .arg(profile.stageSize.width())
+                        .arg(profile.stageSize.height())
+                        .arg(device::Services::capabilities().language()));
+  window_->onTouch = [this](vesto::TouchPhase phase, QPointF p) {
+    if (!background_) router_->feed(phase, p, core::Clock::get().now());
+  };
+  window_->onKey = [this](int key) { onKey(key); };
+
+  native_->addEventListener(native::NativeStage::EXIT_FRAME, this, "paint", [this](core::Event&) { onExitFrame(); });
+
+  frame_ = composeFrame();
+  window_->showFrame(frame_);
+
+  if (makeDocument) {
+    if (auto document = makeDocument()) native_->addChild(document);
+  }
+  // The 2D scene asks for its context itself; asking again here changes nothing then, and
+  // makes sure the notice comes when the document builds its scene without asking.
+  for (const auto& layer : native_->gpuLayers()) layer->requestContext();
+
+  native_->startFrames();
+  window_->show();
+  const int rc = QGuiApplication::exec();
+
+  native_->stopFrames();
+  int result = rc;
+  if (!options_.screenshot.isEmpty()) {
+    if (frame_.isNull()) frame_ = composeFrame();
+    if (!frame_.save(options_.screenshot)) {
+      std::fprintf(stderr, "Cannot save the frame to %s\n", options_.screenshot.toLocal8Bit().constData());
+      result = result ? result : 1;
+    }
+  }
+  window_->hide();
+  native_->removeChildren(true);
+  router_.reset();
+  device::Services::reset();
+  return result;
+}
+
+QImage SimHost::composeFrame() {
+  const QSize size(static_cast<int>(native_->stageWidth()), static_cast<int>(native_->stageHeight()));
+  QImage frame;
+  bool scene = false;
+  vesto::Vesto* v = vesto::Vesto::current();
+  if (v && v->isStarted() && v->layer().visible()) {
+    vesto::Renderer::render(v->stage(), frame, size, true, &drawCount_);
+    scene = true;
+  }
+  vesto::Renderer::render(*native_, frame, size, !scene);
+  if (scene && v->showStats()) vesto::Renderer::renderStats(frame, fps_, drawCount_);
+  return frame;
+}
+
+void SimHost::onExitFrame() {
+  const double now = core::Clock::get().now();
+  if (lastFrameMs_ >= 0 && now > lastFrameMs_) {
+    const double instant = 1000.0 / (now - lastFrameMs_);
+    fps_ = fps_ > 0 ? fps_ * 0.9 + instant * 0.1 : instant;
+  }
+  lastFrameMs_ = now;
+  frame_ = composeFrame();
+  window_->showFrame(frame_);
+  ++frameCount_;
+  if (options_.frames > 0 && frameCount_ >= options_.frames) {
+    native_->stopFrames();
+    QCoreApplication::exit(0);
+  }
+}
+
+void SimHost::onKey(int key) {
+  if (key == Qt::Key_B) {
+    toggleBackground();
+    return;
+  }
+  if (background_) return;
+  if (key == Qt::Key_Escape)
+    pressBack();
+  else if (key == Qt::Key_R)
+    rotate();
+}
+
+void SimHost::pressBack() {
+  if (options_.profile.os != device::DeviceOs::Android) {
+    notice(QStringLiteral("This phone has no back key"));
+    return;
+  }
+  if (device::Services::application().notifyKeyDown(device::KeyboardEvent::BACK))
+    notice(QStringLiteral("Back key not handled by the app: the phone would leave it"));
+}
+
+void SimHost::rotate() {
+  const native::StageOrientation next = native::isPortrait(native_->orientation())
+                                            ? native::StageOrientation::RotatedRight
+                                            : native::StageOrientation::Default;
+  if (!native_->deviceTurned(next)) notice(QStringLiteral("The app keeps its orientation"));
+}
+
+void SimHost::toggleBackground() {
+  device::Application& app = device::Services::application();
+  if (!background_) {
+    background_ = true;
+    app.notifyDeactivate();
+    native_->stopFrames();
+    window_->setBackgroundText(QStringLiteral("In the background\nB brings the app back"));
+  } else {
+    background_ = false;
+    window_->setBackgroundText({});
+    lastFrameMs_ = -1;
+    native_->startFrames();
+    app.notifyActivate();
+  }
+}
+
+void SimHost::notice(const QString& text) {
+  if (window_) window_->showNotice(text);
+  std::fprintf(stderr, "[sim] %s\n", text.toLocal8Bit().constData());
+}
+
+}  // namespace sim

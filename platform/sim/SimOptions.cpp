@@ -1,0 +1,140 @@
+#include "sim/SimOptions.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <algorithm>
+
+#include "device/Capabilities.h"
+
+namespace sim {
+
+namespace {
+
+struct Option {
+  const char* name;
+  const char* env;
+  const char* valueName;
+  const char* help;
+};
+
+const Option kOptions[] = {
+    {"os", "SIM_OS", "android|ios|host", "The phone's system (default android)."},
+    {"lang", "SIM_LANG", "code", "The phone's language code, such as de or en (default: the host's)."},
+    {"size", "SIM_SIZE", "WxH", "The stage size in pixels (default 640x1136)."},
+    {"zoom", "SIM_ZOOM", "factor", "Window pixels per stage pixel (default: fits the screen)."},
+    {"data-root", "SIM_DATA_ROOT", "folder",
+     "Root of the phone's data folders (default: one per system under the user's app data)."},
+    {"install-dir", "SIM_INSTALL_DIR", "folder", "The app's installation folder (default: the executable's folder)."},
+    {"frames", "SIM_FRAMES", "N", "Quit after N frames."},
+    {"screenshot", "SIM_SCREENSHOT", "file", "Save the last frame to this picture file when the run ends."},
+};
+
+void addOptions(QCommandLineParser& parser) {
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  parser.addHelpOption();
+  for (const Option& o : kOptions)
+    parser.addOption(
+        QCommandLineOption(QString::fromLatin1(o.name), QString::fromLatin1(o.help), QString::fromLatin1(o.valueName)));
+}
+
+}  // namespace
+
+QString usageText() {
+  QCommandLineParser parser;
+  addOptions(parser);
+  QString text = parser.helpText();
+  text += QStringLiteral("\nEach option may also come from the environment:");
+  for (const Option& o : kOptions) text += QStringLiteral(" %1").arg(QString::fromLatin1(o.env));
+  text += QStringLiteral(".\nKeys: Esc back key, R rotate, B background and back.\n");
+  return text;
+}
+
+double fittingZoom(QSize stage, QSize area) {
+  if (area.isEmpty() || stage.isEmpty()) return 0.6;
+  const double fit = std::min(0.9 * area.width() / stage.width(), 0.9 * area.height() / stage.height());
+  return std::clamp(fit, 0.1, 1.0);
+}
+
+std::optional<SimOptions> parseOptions(const QStringList& args, const QProcessEnvironment& env, QSize screenArea,
+                                       QString* error) {
+  QString scratch;
+  QString& err = error ? *error : scratch;
+  err.clear();
+  QCommandLineParser parser;
+  addOptions(parser);
+  if (!parser.parse(args.isEmpty() ? QStringList{QStringLiteral("sim")} : args)) {
+    err = parser.errorText();
+    return std::nullopt;
+  }
+  if (parser.isSet(QStringLiteral("help"))) return std::nullopt;
+  if (!parser.positionalArguments().isEmpty()) {
+    err = QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first());
+    return std::nullopt;
+  }
+
+  auto value = [&](const Option& o) -> std::optional<QString> {
+    const QString name = QString::fromLatin1(o.name);
+    if (parser.isSet(name)) return parser.value(name);
+    const QString e = QString::fromLatin1(o.env);
+    if (env.contains(e) && !env.value(e).isEmpty()) return env.value(e);
+    return std::nullopt;
+  };
+  auto fail = [&](const QString& text) {
+    err = text;
+    return std::nullopt;
+  };
+
+  SimOptions out;
+  out.profile.os = device::DeviceOs::Android;
+  if (auto v = value(kOptions[0])) {
+    const auto os = device::parseOs(*v);
+    if (!os) return fail(QStringLiteral("Unknown system \"%1\": use android, ios or host.").arg(*v));
+    out.profile.os = *os;
+  }
+  if (auto v = value(kOptions[1])) {
+    static const QRegularExpression code(QStringLiteral("^[A-Za-z]{2,3}$"));
+    if (!code.match(*v).hasMatch())
+      return fail(QStringLiteral("Bad language code \"%1\": use a code such as de or en.").arg(*v));
+    out.profile.language = v->toLower();
+  } else {
+    out.profile.language = device::QtCapabilities::hostLanguage();
+  }
+  if (auto v = value(kOptions[2])) {
+    static const QRegularExpression size(QStringLiteral("^(\\d{1,5})[xX](\\d{1,5})$"));
+    const auto m = size.match(v->trimmed());
+    const int w = m.hasMatch() ? m.captured(1).toInt() : 0;
+    const int h = m.hasMatch() ? m.captured(2).toInt() : 0;
+    if (w < 1 || h < 1 || w > 10000 || h > 10000)
+      return fail(QStringLiteral("Bad stage size \"%1\": use WxH, such as 640x1136.").arg(*v));
+    out.profile.stageSize = QSize(w, h);
+  }
+  if (auto v = value(kOptions[3])) {
+    bool ok = false;
+    const double z = v->toDouble(&ok);
+    if (!ok || !(z >= 0.05 && z <= 8))
+      return fail(QStringLiteral("Bad zoom \"%1\": use a factor from 0.05 to 8.").arg(*v));
+    out.zoom = z;
+  } else {
+    out.zoom = fittingZoom(out.profile.stageSize, screenArea);
+  }
+  if (auto v = value(kOptions[4])) {
+    out.profile.dataRoot = QDir::cleanPath(QDir(*v).absolutePath());
+  } else {
+    QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.sim");
+    out.profile.dataRoot = QDir::cleanPath(base + QStringLiteral("/device-") + device::osName(out.profile.os));
+  }
+  if (auto v = value(kOptions[5])) out.profile.installDir = QDir::cleanPath(QDir(*v).absolutePath());
+  if (auto v = value(kOptions[6])) {
+    bool ok = false;
+    const int n = v->toInt(&ok);
+    if (!ok || n < 1) return fail(QStringLiteral("Bad frame count \"%1\": use a whole number from 1.").arg(*v));
+    out.frames = n;
+  }
+  if (auto v = value(kOptions[7])) out.screenshot = QDir(*v).absolutePath();
+  return out;
+}
+
+}  // namespace sim

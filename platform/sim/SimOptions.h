@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "device/DeviceProfile.h"
+
+namespace sim {
+
+// How the simulator runs: the phone it pretends to be and how it shows it.
+struct SimOptions {
+  device::DeviceProfile profile;
+  // Window pixels per stage pixel.
+  double zoom = 0.6;
+  // Frames to run before quitting; 0 runs until the window is closed.
+  int frames = 0;
+  // Where the last frame is saved as a picture when the run ends (empty: nowhere).
+  QString screenshot;
+};
+
+// The options text printed by --help.
+QString usageText();
+
+// Reads the options: command line first, then the environment (SIM_OS, SIM_LANG, SIM_SIZE,
+// SIM_ZOOM, SIM_DATA_ROOT, SIM_INSTALL_DIR, SIM_FRAMES, SIM_SCREENSHOT), then the defaults:
+// an Android phone, the host's language, 640x1136, a zoom that fits screenArea (0.6 when it is
+// empty), a data root per OS under the user's app data, the executable's folder as the
+// installation folder. args holds the program name first, as QCoreApplication::arguments().
+// nullopt with *error set on a bad option; nullopt with an empty error for --help.
+std::optional<SimOptions> parseOptions(const QStringList& args, const QProcessEnvironment& env, QSize screenArea,
+                                       QString* error);
+
+// The largest zoom (at most 1) at which stage fits 90 % of area; 0.6 when area is empty.
+double fittingZoom(QSize stage, QSize area);
+
+}  // namespace sim

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QImage>
+#include <QRasterWindow>
+#include <functional>
+
+#include "core/Clock.h"
+#include "core/Lifetime.h"
+#include "vesto/TouchEvent.h"
+
+namespace sim {
+
+// The phone window: shows the last composed frame at a zoom, a short notice line over it, and
+// reports the mouse (in stage coordinates) and the keys to its host.
+class SimWindow : public QRasterWindow, public core::Lifetime {
+ public:
+  explicit SimWindow(double zoom);
+  ~SimWindow() override;
+
+  // Called for each mouse report with the left button, in stage coordinates.
+  std::function<void(vesto::TouchPhase, QPointF)> onTouch;
+  // Called for each key press (Qt key code).
+  std::function<void(int key)> onKey;
+
+  // Shows frame (stage pixels) at the zoom; the window takes its size.
+  void showFrame(const QImage& frame);
+  // Shows text over the frame for a few seconds.
+  void showNotice(const QString& text);
+  // A dimmed frame with a line of text, while the app is in the background.
+  void setBackgroundText(const QString& text);
+  double zoom() const { return zoom_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QPointF toStage(QPointF windowPoint) const { return windowPoint / zoom_; }
+  void fitTo(QSize stageSize);
+
+  double zoom_;
+  QImage frame_;
+  QString notice_;
+  QString background_;
+  core::Clock::TimerId noticeTimer_ = 0;
+  bool pressed_ = false;
+};
+
+}  // namespace sim

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "device/Capabilities.h"
+#include "sim/SimOptions.h"
+
+namespace {
+
+using device::DeviceOs;
+
+std::optional<sim::SimOptions> parse(QStringList args, QProcessEnvironment env = {}, QSize area = {},
+                                     QString* error = nullptr) {
+  args.prepend(QStringLiteral("korvel"));
+  return sim::parseOptions(args, env, area, error);
+}
+
+TEST(SimOptionsTest, DefaultsAreAnAndroidPhoneOfDesignSize) {
+  const auto o = parse({});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->profile.os, DeviceOs::Android);
+  EXPECT_EQ(o->profile.stageSize, QSize(640, 1136));
+  EXPECT_EQ(o->profile.language, device::QtCapabilities::hostLanguage());
+  EXPECT_DOUBLE_EQ(o->zoom, 0.6);
+  EXPECT_TRUE(o->profile.dataRoot.endsWith(QLatin1String("/device-android")));
+  EXPECT_TRUE(o->profile.installDir.isEmpty());
+  EXPECT_EQ(o->frames, 0);
+  // On a 1080p desktop the window fits the screen.
+  const auto fitted = parse({}, {}, QSize(1920, 1040));
+  EXPECT_NEAR(fitted->zoom, 0.9 * 1040 / 1136, 1e-9);
+}
+
+TEST(SimOptionsTest, CommandLineWinsOverEnvironment) {
+  QProcessEnvironment env;
+  env.insert(QStringLiteral("SIM_OS"), QStringLiteral("ios"));
+  env.insert(QStringLiteral("SIM_LANG"), QStringLiteral("fr"));
+  env.insert(QStringLiteral("SIM_SIZE"), QStringLiteral("320x480"));
+  env.insert(QStringLiteral("SIM_DATA_ROOT"), QStringLiteral("/tmp/env-root"));
+  const auto o =
+      parse({"--os", "HOST", "--lang", "DE", "--zoom", "1.5", "--frames", "120", "--screenshot", "/tmp/shot.png"}, env);
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->profile.os, DeviceOs::Host);
+  EXPECT_EQ(o->profile.language, QStringLiteral("de"));
+  EXPECT_EQ(o->profile.stageSize, QSize(320, 480));
+  EXPECT_EQ(o->profile.dataRoot, QStringLiteral("/tmp/env-root"));
+  EXPECT_DOUBLE_EQ(o->zoom, 1.5);
+  EXPECT_EQ(o->frames, 120);
+  EXPECT_EQ(o->screenshot, QStringLiteral("/tmp/shot.png"));
+}
+
+TEST(SimOptionsTest, BadValuesAreRefusedWithAReason) {
+  const QStringList bad[] = {
+      {"--os", "windows"}, {"--size", "640"},  {"--size", "0x1136"},  {"--size", "640x-1"}, {"--zoom", "0"},
+      {"--zoom", "big"},   {"--frames", "-3"}, {"--lang", "english"}, {"--nonsense"},       {"stray-argument"},
+  };
+  for (const QStringList& args : bad) {
+    QString error;
+    EXPECT_FALSE(parse(args, {}, {}, &error)) << args.join(' ').toStdString();
+    EXPECT_FALSE(error.isEmpty()) << args.join(' ').toStdString();
+  }
+  QString error = QStringLiteral("stale");
+  EXPECT_FALSE(parse({"--help"}, {}, {}, &error));
+  EXPECT_TRUE(error.isEmpty());
+}
+
+}  // namespace
