@@ -14,6 +14,8 @@
 #include "events/PhotoBoothEvents.h"
 #include "events/VideoEvents.h"
 #include "globalvars/GlobalVars.h"
+#include "globalvars/InstallFolder.h"
+#include "globalvars/ServiceSettings.h"
 #include "gestures/GestureManager.h"
 #include "native/NativeStage.h"
 #include "ui/normal_ui/SizeUI.h"
@@ -32,6 +34,7 @@ bool isAndroid() { return GlobalVars::OS == "ANDROID"; }
 
 KorvelWendrix::KorvelWendrix() {
   currentDocument = this;
+  socialReady = false;
   device::Services::application().setSystemIdleMode(device::IdleMode::KeepAwake);
   addEventListener(ADDED_TO_STAGE, this, &KorvelWendrix::onAddedToStage, true);
 }
@@ -63,9 +66,10 @@ void KorvelWendrix::onAddedToStage() {
 
   SizeUI::getInstance().defineSizeUI(nsPtr, ns->stageWidth(), ns->stageHeight());
 
+  InstallFolder::setOverride(device::Services::folders().applicationDirectory());
+  ServiceSettings::load();
   GlobalVars::init();
   registerAppScreens();
-  InterfaceManager::setInstallationFolder(device::Services::folders().applicationDirectory());
   DeviceDetection::getOs();
   DataStorage::init();
 
