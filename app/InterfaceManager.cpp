@@ -10,8 +10,8 @@
 #include "events/LoadEvents.h"
 #include "events/NavEvents.h"
 #include "globalvars/GlobalVars.h"
+#include "globalvars/InstallFolder.h"
 #include "KorvelWendrix.h"
-#include "device/Services.h"
 #include "native/NativeStage.h"
 #include "vesto/Stage.h"
 #include "vesto/Vesto.h"
@@ -86,11 +86,6 @@ std::shared_ptr<InterfaceManager>& slot() {
   return instance;
 }
 
-QString& installFolderSlot() {
-  static QString folder;
-  return folder;
-}
-
 }  // namespace
 
 InterfaceManager& InterfaceManager::getInstance() { return *instancePtr(); }
@@ -108,12 +103,7 @@ void InterfaceManager::resetInstance() {
   }
 }
 
-QString InterfaceManager::installationFolder() {
-  const QString& f = installFolderSlot();
-  return f.isEmpty() ? device::Services::folders().applicationDirectory() : f;
-}
-
-void InterfaceManager::setInstallationFolder(const QString& folder) { installFolderSlot() = folder; }
+QString InterfaceManager::installationFolder() { return InstallFolder::path(); }
 
 QString InterfaceManager::screenKey(const QString& classNameOrKey) {
   if (classNameOrKey.contains("[class")) return classNameOrKey;

@@ -66,7 +66,6 @@ class InterfaceManager : public vesto::Sprite {
 
   // The installation folder that asset folders are resolved against.
   static QString installationFolder();
-  static void setInstallationFolder(const QString& folder);
 
   // The aspect names of the platform.
   static inline const QString ASPECT_PORTRAIT = QStringLiteral("portrait");
