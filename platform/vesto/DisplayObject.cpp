@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "vesto/DisplayObjectContainer.h"
+#include "vesto/RenderCache.h"
 #include "vesto/RenderContext.h"
 #include "vesto/Stage.h"
 
@@ -25,12 +26,19 @@ void DisplayObject::setAlpha(double v) {
 }
 
 QTransform DisplayObject::transformationMatrix() const {
-  QTransform t;
-  t.translate(x_, y_);
-  if (rotation_ != 0) t.rotateRadians(rotation_);
-  t.scale(scaleX_, scaleY_);
-  t.translate(-pivotX_, -pivotY_);
-  return t;
+  // Written out rather than composed from translate/rotate/scale: it runs for every object of
+  // every frame. Scale first, then rotation, then the move; the pivot is taken off beforehand.
+  double m11 = scaleX_, m12 = 0, m21 = 0, m22 = scaleY_;
+  if (rotation_ != 0) {
+    const double c = std::cos(rotation_), s = std::sin(rotation_);
+    m11 = scaleX_ * c;
+    m12 = scaleX_ * s;
+    m21 = -scaleY_ * s;
+    m22 = scaleY_ * c;
+  }
+  const double dx = x_ - (pivotX_ * m11 + pivotY_ * m21);
+  const double dy = y_ - (pivotX_ * m12 + pivotY_ * m22);
+  return QTransform(m11, m12, m21, m22, dx, dy);
 }
 
 QTransform DisplayObject::transformTo(const DisplayObject* targetSpace) const {
@@ -51,23 +59,32 @@ QTransform DisplayObject::transformTo(const DisplayObject* targetSpace) const {
 
 QRectF DisplayObject::boundsWith(const QTransform& m) const { return m.mapRect(localRect()); }
 
-QRectF DisplayObject::getBounds(const DisplayObject* targetSpace) const {
-  return boundsWith(transformTo(targetSpace));
-}
+QRectF DisplayObject::getBounds(const DisplayObject* targetSpace) const { return boundsWith(transformTo(targetSpace)); }
 
 double DisplayObject::width() const { return boundsWith(transformationMatrix()).width(); }
 double DisplayObject::height() const { return boundsWith(transformationMatrix()).height(); }
 
 void DisplayObject::setWidth(double w) {
+  if (!std::isfinite(w)) return;
+  // An object scaled to zero is measured at scale 1; one without content keeps its scale.
+  const double old = scaleX_;
   if (scaleX_ == 0) scaleX_ = 1;
-  const double actual = width();
-  if (actual > 0 && std::isfinite(w)) scaleX_ = w / (actual / scaleX_);
+  const double unscaled = width() / std::abs(scaleX_);
+  if (unscaled > 0)
+    scaleX_ = w / unscaled * (scaleX_ < 0 ? -1 : 1);  // a mirrored object stays mirrored
+  else
+    scaleX_ = old;
 }
 
 void DisplayObject::setHeight(double h) {
+  if (!std::isfinite(h)) return;
+  const double old = scaleY_;
   if (scaleY_ == 0) scaleY_ = 1;
-  const double actual = height();
-  if (actual > 0 && std::isfinite(h)) scaleY_ = h / (actual / scaleY_);
+  const double unscaled = height() / std::abs(scaleY_);
+  if (unscaled > 0)
+    scaleY_ = h / unscaled * (scaleY_ < 0 ? -1 : 1);
+  else
+    scaleY_ = old;
 }
 
 QPointF DisplayObject::localToGlobal(QPointF local) const { return transformTo(nullptr).map(local); }
@@ -101,6 +118,7 @@ void DisplayObject::removeFromParent(bool dispose) {
 void DisplayObject::dispose() {
   disposed_ = true;
   filter_.reset();
+  renderCache_.reset();
   removeEventListeners();
   endLifetime();
 }

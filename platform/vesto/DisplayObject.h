@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QString>
 #include <QTransform>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@ class DisplayObjectContainer;
 class Stage;
 class Filter;
 struct RenderContext;
+struct RenderCache;
 
 enum class BlendMode { Normal, Screen, None };
 
@@ -40,7 +42,10 @@ class DisplayObject : public core::EventDispatcher {
   double y() const { return y_; }
   void setX(double v) { x_ = v; }
   void setY(double v) { y_ = v; }
-  void setPosition(double x, double y) { x_ = x; y_ = y; }
+  void setPosition(double x, double y) {
+    x_ = x;
+    y_ = y;
+  }
   double pivotX() const { return pivotX_; }
   double pivotY() const { return pivotY_; }
   void setPivotX(double v) { pivotX_ = v; }
@@ -68,7 +73,7 @@ class DisplayObject : public core::EventDispatcher {
   void setFilter(std::shared_ptr<Filter> f) { filter_ = std::move(f); }
 
   // Width and height of the bounds in the parent's space, rotation included. Setting them
-  // changes the scale; an object of zero size keeps its scale.
+  // changes the scale (keeping its sign); an object without content keeps its scale.
   double width() const;
   double height() const;
   void setWidth(double w);
@@ -102,8 +107,11 @@ class DisplayObject : public core::EventDispatcher {
   virtual DisplayObject* hitTest(QPointF localPoint);
 
   // Paints the object; ctx holds the painter, the transform to the target and the alpha.
+  // Implementations draw through ctx's helpers (which set only the painter state that differs)
+  // and must not change the tree.
   virtual void render(RenderContext& ctx);
   // Bumped whenever something that changes how the object looks changes; caches key on it.
+  // A subclass with content of its own calls touchRevision() whenever that content changes.
   std::uint64_t revision() const { return revision_; }
 
  protected:
@@ -122,6 +130,7 @@ class DisplayObject : public core::EventDispatcher {
   std::shared_ptr<Filter> filter_;
   DisplayObjectContainer* parent_ = nullptr;
   std::uint64_t revision_ = 0;
+  std::unique_ptr<RenderCache> renderCache_;  // its picture when scaled, turned or filtered
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;

@@ -1,27 +1,99 @@
 #include "vesto/DisplayObjectContainer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
+#include "vesto/Filter.h"
+#include "vesto/RenderCache.h"
 #include "vesto/RenderContext.h"
 #include "vesto/Stage.h"
 
 namespace vesto {
 
 namespace {
+// A listener found in a subtree, held for the dispatch. Only a root that no shared_ptr owns
+// (a stage on the stack) has no hold; it outlives the call anyway.
+struct Listening {
+  DisplayObject* object;
+  std::shared_ptr<core::EventDispatcher> hold;
+};
+
+void collectSubtree(DisplayObject* d, const std::string& type, std::vector<Listening>& out) {
+  if (d->hasEventListener(type)) out.push_back({d, d->weak_from_this().lock()});
+  if (auto* c = dynamic_cast<DisplayObjectContainer*>(d))
+    for (const auto& ch : c->children()) collectSubtree(ch.get(), type, out);
+}
+
+// ADDED_TO_STAGE / REMOVED_FROM_STAGE to every listener of the subtree. Listeners are collected
+// first (a handler may change the tree); one that a handler took off the stage meanwhile is
+// skipped, so nothing hears of a stage it is no longer on (or hears it twice).
 void broadcastTo(DisplayObject* o, const std::string& type) {
-  // Collect first: a handler may change the tree.
-  std::vector<DisplayObjectPtr> targets;
-  std::function<void(DisplayObject*)> walk = [&](DisplayObject* d) {
-    if (d->hasEventListener(type)) targets.push_back(d->sharedSelf());
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(d))
-      for (const auto& ch : c->children()) walk(ch.get());
-  };
-  walk(o);
+  std::vector<Listening> targets;
+  collectSubtree(o, type, targets);
   for (auto& t : targets) {
+    if (!t.object->stage()) continue;
     core::Event e(type, false);
-    t->dispatchEvent(e);
+    t.object->dispatchEvent(e);
   }
 }
+
+// FNV-1a over the values that decide how a subtree looks.
+struct Hasher {
+  std::uint64_t h = 1469598103934665603ull;
+  void bytes(const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) {
+      h ^= b[i];
+      h *= 1099511628211ull;
+    }
+  }
+  template <class T>
+  void add(const T& v) {
+    bytes(&v, sizeof v);
+  }
+};
+
+// The looks of o's content and of everything below it (o's own place, alpha and blend mode are
+// applied when its picture is drawn, so they are left out). Flags blend modes inside the
+// subtree: those mix with what lies under the object and cannot be drawn into a picture.
+void hashContent(const DisplayObject& o, Hasher& h, bool& innerBlend) {
+  const DisplayObject* self = &o;
+  h.add(self);
+  h.add(o.revision());
+  const Filter* f = o.filter().get();
+  h.add(f);
+  if (f) h.add(f->revision());
+  const auto* c = dynamic_cast<const DisplayObjectContainer*>(&o);
+  if (!c) return;
+  const auto& clip = c->clipRect();
+  h.add(clip.has_value());
+  if (clip) {
+    h.add(clip->x());
+    h.add(clip->y());
+    h.add(clip->width());
+    h.add(clip->height());
+  }
+  h.add(c->numChildren());
+  for (const auto& ch : c->children()) {
+    const double v[] = {ch->x(),      ch->y(),      ch->pivotX(),   ch->pivotY(),
+                        ch->scaleX(), ch->scaleY(), ch->rotation(), ch->alpha()};
+    h.bytes(v, sizeof v);
+    h.add(ch->visible());
+    h.add(ch->blendMode());
+    if (ch->blendMode() != BlendMode::Normal && ch->visible()) innerBlend = true;
+    hashContent(*ch, h, innerBlend);
+  }
+}
+
+bool finiteRect(const QRectF& r) {
+  return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
+}
+
+int whole(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+// Largest picture a scaled or turned object is cached in; larger ones are drawn directly.
+constexpr double kMaxCachePixels = 2048.0 * 2048.0;
 }  // namespace
 
 DisplayObjectContainer::~DisplayObjectContainer() {
@@ -33,17 +105,22 @@ DisplayObjectPtr DisplayObjectContainer::addChild(DisplayObjectPtr child) {
 }
 
 DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int index) {
-  if (!child || child.get() == this) return child;
+  if (!child || child.get() == this) return nullptr;
+  // An ancestor of this container would become its own descendant.
+  for (const DisplayObject* o = parent(); o != nullptr; o = o->parent())
+    if (o == child.get()) return nullptr;
   if (child->parent() == this) {
     setChildIndex(child.get(), std::min(index, numChildren() - 1));
     return child;
   }
   if (child->parent()) child->parent()->removeChild(child.get());
+  // A REMOVED handler may have put it somewhere else again; it cannot be in two places.
+  if (child->parent()) return nullptr;
   index = std::clamp(index, 0, numChildren());
   children_.insert(children_.begin() + index, child);
   child->setParent(this);
   child->dispatchEventWith(ADDED, true);
-  if (stage()) broadcastTo(child.get(), ADDED_TO_STAGE);
+  if (child->parent() == this && stage()) broadcastTo(child.get(), ADDED_TO_STAGE);
   return child;
 }
 
@@ -57,7 +134,7 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) 
   if (index < 0 || index >= numChildren()) return nullptr;
   DisplayObjectPtr child = children_[index];
   child->dispatchEventWith(REMOVED, true);
-  if (stage()) broadcastTo(child.get(), REMOVED_FROM_STAGE);
+  if (child->parent() == this && stage()) broadcastTo(child.get(), REMOVED_FROM_STAGE);
   // Handlers may have moved it already.
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it != children_.end()) {
@@ -69,7 +146,14 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) 
 }
 
 void DisplayObjectContainer::removeChildren(bool dispose) {
-  while (!children_.empty()) removeChildAt(numChildren() - 1, dispose);
+  // Over a snapshot, so a handler that adds children back cannot keep this going forever.
+  const auto snapshot = children_;
+  for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+    if ((*it)->parent() == this)
+      removeChild(it->get(), dispose);
+    else if (dispose)
+      (*it)->dispose();
+  }
 }
 
 DisplayObjectPtr DisplayObjectContainer::getChildAt(int index) const {
@@ -119,6 +203,12 @@ QRectF DisplayObjectContainer::boundsWith(const QTransform& m) const {
       r = r.united(b);
     }
   }
+  // What the clip cuts off does not count.
+  if (clipRect_) {
+    const QRectF clip = m.mapRect(*clipRect_);
+    const QRectF cut = r & clip;
+    r = cut.isValid() ? cut : QRectF(clip.topLeft(), QSizeF(0, 0));
+  }
   return r;
 }
 
@@ -137,27 +227,171 @@ DisplayObject* DisplayObjectContainer::hitTest(QPointF localPoint) {
 }
 
 void DisplayObjectContainer::render(RenderContext& ctx) {
-  QPainter* p = ctx.painter;
-  const bool clip = clipRect_.has_value();
-  if (clip) {
-    p->save();
-    p->setTransform(ctx.transform);
-    p->setClipRect(*clipRect_, Qt::IntersectClip);
+  if (!clipRect_) {
+    renderChildren(ctx);
+    return;
   }
+  QPainter* p = ctx.painter;
+  const QRectF oldArea = ctx.visibleArea;
+  const bool oldClipped = ctx.clipped, oldComplex = ctx.complexClip;
+  const QTransform t = ctx.transform;
+  if (t.type() <= QTransform::TxScale && !ctx.complexClip) {
+    // An axis-aligned clip is a whole-pixel rectangle on the target: the raster engine's cheap
+    // rectangle clip, no painter save/restore.
+    const QRectF d = t.mapRect(*clipRect_);
+    if (!finiteRect(d)) return;
+    QRect pixels(QPoint(whole(d.left()), whole(d.top())), QPoint(whole(d.right()) - 1, whole(d.bottom()) - 1));
+    if (!oldArea.isNull()) pixels &= oldArea.toAlignedRect();
+    if (pixels.isEmpty()) return;
+    ctx.applyTransform(QTransform());
+    p->setClipRect(pixels, Qt::ReplaceClip);
+    ctx.visibleArea = QRectF(pixels);
+    ctx.clipped = true;
+    renderChildren(ctx);
+    ctx.applyTransform(QTransform());
+    if (oldClipped)
+      p->setClipRect(oldArea.toAlignedRect(), Qt::ReplaceClip);
+    else
+      p->setClipping(false);
+  } else {
+    p->save();
+    ctx.applyTransform(t);
+    p->setClipRect(*clipRect_, Qt::IntersectClip);
+    ctx.visibleArea = oldArea.isNull() ? t.mapRect(*clipRect_) : oldArea & t.mapRect(*clipRect_);
+    ctx.complexClip = true;
+    renderChildren(ctx);
+    p->restore();
+  }
+  ctx.transform = t;
+  ctx.visibleArea = oldArea;
+  ctx.clipped = oldClipped;
+  ctx.complexClip = oldComplex;
+}
+
+void DisplayObjectContainer::renderChildren(RenderContext& ctx) {
   const QTransform parentTransform = ctx.transform;
   const double parentAlpha = ctx.alpha;
   const BlendMode parentBlend = ctx.blendMode;
-  for (const auto& c : children_) {
+  for (const auto& child : children_) {
+    DisplayObject* c = child.get();
     if (!c->visible() || c->alpha() <= 0 || c->scaleX() == 0 || c->scaleY() == 0) continue;
     ctx.transform = c->transformationMatrix() * parentTransform;
     ctx.alpha = parentAlpha * c->alpha();
     ctx.blendMode = c->blendMode() == BlendMode::Normal ? parentBlend : c->blendMode();
+    // Scaled and turned objects are drawn through a picture of their own: a plain blit of it
+    // costs a fraction of a smoothed transformed draw.
+    const bool transformed = ctx.transform.type() >= QTransform::TxScale;
+    if (c->filter() || (transformed && ctx.caching && ctx.blendMode != BlendMode::None)) {
+      if (drawCached(*c, ctx)) continue;
+    } else if (c->renderCache_) {
+      c->renderCache_.reset();
+    }
     c->render(ctx);
   }
   ctx.transform = parentTransform;
   ctx.alpha = parentAlpha;
   ctx.blendMode = parentBlend;
-  if (clip) p->restore();
+}
+
+bool DisplayObjectContainer::drawCached(DisplayObject& c, RenderContext& ctx) {
+  const QTransform& t = ctx.transform;
+  Filter* filter = c.filter().get();
+  const bool group = dynamic_cast<DisplayObjectContainer*>(&c) != nullptr;
+  // Children mix with what lies below them one by one: a group with a blend mode of its own
+  // cannot be flattened into one picture first.
+  if (group && !filter && ctx.blendMode != BlendMode::Normal) return false;
+  // A group's alpha goes into its picture, child by child as when drawn directly; a single
+  // object's (and a filtered picture's) is applied when the picture is drawn.
+  const bool bakeAlpha = group && !filter;
+
+  // The picture is drawn at the object's turn and scale; its place is applied when it is
+  // blitted at whole pixels, so moving the object keeps the picture.
+  const QTransform linear(t.m11(), t.m12(), t.m21(), t.m22(), 0, 0);
+  const QRectF bounds = c.boundsWith(linear);
+  if (!finiteRect(bounds) || !std::isfinite(t.dx()) || !std::isfinite(t.dy())) return true;
+  if (bounds.isEmpty()) return true;
+
+  RenderCacheKey key;
+  key.m11 = t.m11();
+  key.m12 = t.m12();
+  key.m21 = t.m21();
+  key.m22 = t.m22();
+  key.alpha = bakeAlpha ? ctx.alpha : 1;
+  bool innerBlend = false;
+  Hasher h;
+  hashContent(c, h, innerBlend);
+  key.content = h.h;
+  key.filterRevision = filter ? filter->revision() : 0;
+  if (!filter && innerBlend) return false;
+
+  // One pixel of margin keeps antialiased edges inside the picture.
+  QRect area(QPoint(static_cast<int>(std::floor(bounds.left())) - 1, static_cast<int>(std::floor(bounds.top())) - 1),
+             QPoint(static_cast<int>(std::ceil(bounds.right())), static_cast<int>(std::ceil(bounds.bottom()))));
+  QPoint at(whole(t.dx()) + area.left(), whole(t.dy()) + area.top());
+  if (static_cast<double>(area.width()) * area.height() > kMaxCachePixels) {
+    if (!filter) return false;
+    // A filtered object too large for one picture is drawn for its visible part only.
+    const QRectF device = t.mapRect(c.boundsWith(QTransform()));
+    const QRectF limit = ctx.visibleArea.isNull() ? device : ctx.visibleArea;
+    const QRect crop = (device & limit).toAlignedRect();
+    if (crop.isEmpty()) return true;
+    key.cropped = true;
+    key.crop = crop;
+    key.dx = t.dx();
+    key.dy = t.dy();
+    area = QRect(QPoint(0, 0), crop.size());
+    at = crop.topLeft();
+  }
+
+  auto& cache = c.renderCache_;
+  if (!ctx.visibleArea.isNull() && !ctx.visibleArea.intersects(QRectF(at, area.size()))) {
+    // Off the target (a page scrolled away): its memory goes, the key stays for its return.
+    if (cache) {
+      cache->image = QImage();
+      cache->valid = false;
+    }
+    return true;
+  }
+  if (!cache) cache = std::make_unique<RenderCache>();
+  if (!(cache->valid && cache->key == key)) {
+    // An object that changed since the last frame (a spin, a tween) is drawn directly until it
+    // holds still: a picture rebuilt every frame costs more than it saves.
+    if (!filter && !(cache->seen && cache->key == key)) {
+      cache->key = key;
+      cache->seen = true;
+      cache->valid = false;
+      cache->image = QImage();
+      return false;
+    }
+    QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull()) return false;
+    picture.fill(0);
+    {
+      QPainter painter(&picture);
+      RenderContext sub;
+      sub.painter = &painter;
+      sub.transform = key.cropped ? t * QTransform::fromTranslate(-at.x(), -at.y())
+                                  : linear * QTransform::fromTranslate(-area.left(), -area.top());
+      sub.alpha = key.alpha;
+      sub.visibleArea = QRectF(QPointF(0, 0), area.size());
+      sub.caching = false;
+      c.render(sub);
+      ctx.drawCount += sub.drawCount;
+    }
+    if (filter) filter->apply(picture);
+    cache->image = std::move(picture);
+    cache->key = key;
+    cache->valid = true;
+    cache->seen = true;
+  }
+  const QTransform savedTransform = ctx.transform;
+  const double savedAlpha = ctx.alpha;
+  ctx.transform = QTransform();
+  if (bakeAlpha) ctx.alpha = 1;
+  ctx.drawImage(cache->image, QPointF(at), false);
+  ctx.transform = savedTransform;
+  ctx.alpha = savedAlpha;
+  return true;
 }
 
 void DisplayObjectContainer::dispose() {
@@ -170,22 +404,13 @@ void DisplayObjectContainer::dispose() {
   DisplayObject::dispose();
 }
 
-void DisplayObjectContainer::collectListeners(const std::string& type, std::vector<DisplayObjectPtr>& out) {
-  if (hasEventListener(type)) out.push_back(sharedSelf());
-  for (const auto& c : children_) {
-    if (auto* cc = dynamic_cast<DisplayObjectContainer*>(c.get()))
-      cc->collectListeners(type, out);
-    else if (c->hasEventListener(type))
-      out.push_back(c);
-  }
-}
-
 void DisplayObjectContainer::broadcastEvent(core::Event& ev) {
-  std::vector<DisplayObjectPtr> targets;
-  collectListeners(ev.type(), targets);
+  std::vector<Listening> targets;
+  collectSubtree(this, ev.type(), targets);
   for (auto& t : targets) {
+    if (!contains(t.object)) continue;
     auto copy = ev.clone();
-    t->dispatchEvent(*copy);
+    t.object->dispatchEvent(*copy);
   }
 }
 

@@ -13,7 +13,8 @@ class DisplayObjectContainer : public DisplayObject {
   DisplayObjectContainer() = default;
   ~DisplayObjectContainer() override;
 
-  // Adds child on top; a child already in this container moves to the top. Returns the child.
+  // Adds child on top; a child already in this container moves to the top. Returns the child,
+  // or nullptr when it cannot be added (null, this container itself, or one of its ancestors).
   DisplayObjectPtr addChild(DisplayObjectPtr child);
   // Adds child at index (clamped to 0..numChildren); moves it when it is already a child here.
   DisplayObjectPtr addChildAt(DisplayObjectPtr child, int index);
@@ -30,20 +31,28 @@ class DisplayObjectContainer : public DisplayObject {
   bool contains(const DisplayObject* child) const;
   const std::vector<DisplayObjectPtr>& children() const { return children_; }
 
-  // An optional clip rectangle in this container's space.
+  // An optional clip rectangle in this container's space; hit tests and drawing stay inside it.
   const std::optional<QRectF>& clipRect() const { return clipRect_; }
   void setClipRect(std::optional<QRectF> r) { clipRect_ = r; }
 
+  // The children's bounds, cut by the clip rectangle when there is one.
   QRectF boundsWith(const QTransform& m) const override;
   DisplayObject* hitTest(QPointF localPoint) override;
+  // Draws the children in order. A child that is scaled or turned on the target, or carries a
+  // filter, is drawn into a picture of its own that is reused while neither it nor its subtree
+  // changes (one that changed since the last frame is drawn directly).
   void render(RenderContext& ctx) override;
   void dispose() override;
 
   // Dispatches ev on every object of this subtree that listens for its type (ENTER_FRAME).
+  // An object that an earlier listener took out of the subtree is skipped.
   void broadcastEvent(core::Event& ev);
 
  private:
-  void collectListeners(const std::string& type, std::vector<DisplayObjectPtr>& out);
+  // Draws child from its cached picture (building it when due); false when the child is to be
+  // drawn directly this frame.
+  static bool drawCached(DisplayObject& child, RenderContext& ctx);
+  void renderChildren(RenderContext& ctx);
   std::vector<DisplayObjectPtr> children_;
   std::optional<QRectF> clipRect_;
 };

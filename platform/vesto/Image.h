@@ -5,7 +5,8 @@
 
 namespace vesto {
 
-// A texture drawn at its size. A new texture resizes the image to it.
+// A texture drawn at its size. A new texture resizes the image to it; without a texture the
+// image has size 0 and draws nothing.
 class Image : public DisplayObject {
  public:
   explicit Image(TexturePtr texture);
@@ -14,7 +15,7 @@ class Image : public DisplayObject {
   void setTexture(TexturePtr t);
   // Smooth scaling when the transform scales or turns the picture.
   bool smoothing() const { return smoothing_; }
-  void setSmoothing(bool s) { smoothing_ = s; }
+  void setSmoothing(bool s);
   void render(RenderContext& ctx) override;
   void dispose() override;
 

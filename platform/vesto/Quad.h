@@ -7,11 +7,12 @@ namespace vesto {
 // A filled rectangle. Hit-tests even at alpha 0.
 class Quad : public DisplayObject {
  public:
+  // A negative or non-finite side counts as 0.
   Quad(double width, double height, unsigned color = 0xFFFFFF);
   unsigned color() const { return color_; }
-  void setColor(unsigned c) { color_ = c; touchRevision(); }
+  void setColor(unsigned c);
   // Resizes the rectangle itself (not the scale).
-  void setSize(double w, double h) { w_ = w; h_ = h; touchRevision(); }
+  void setSize(double w, double h);
   void render(RenderContext& ctx) override;
 
  protected:

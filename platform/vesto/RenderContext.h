@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QImage>
 #include <QPainter>
+#include <QRectF>
 #include <QTransform>
 
 #include "vesto/DisplayObject.h"
@@ -14,6 +16,30 @@ struct RenderContext {
   double alpha = 1;
   BlendMode blendMode = BlendMode::Normal;
   int drawCount = 0;
+  // The part of the target that can still change (the target, narrowed by clip rectangles), in
+  // target pixels; objects wholly outside it are skipped.
+  QRectF visibleArea;
+  // Whether turned subtrees may be drawn from cached pictures (off while a cache is built).
+  bool caching = true;
+  // True while a rectangular clip equal to visibleArea is set on the painter.
+  bool clipped = false;
+  // True while a clip that is not an axis-aligned rectangle is in force.
+  bool complexClip = false;
+
+  // True when rect (in the current object's space) may show on the target.
+  bool isVisible(const QRectF& localRect) const;
+  // Brings the painter to the given transform, opacity, composition and smoothing, setting only
+  // what differs from the painter's present state.
+  void applyTransform(const QTransform& t);
+  void applyAlphaAndBlend();
+  void applySmoothing(bool smooth);
+  void applyAntialiasing(bool on);
+  // Draws image with its top left at offset (in the current object's space). A transform that
+  // only moves draws an unfiltered blit at whole pixels; smoothing applies only when the
+  // transform scales or turns the picture.
+  void drawImage(const QImage& image, QPointF offset, bool smoothing);
+  // Fills rect (in the current object's space) with an opaque colour at the context's alpha.
+  void fillRect(const QRectF& rect, unsigned rgb);
 };
 
 }  // namespace vesto

@@ -28,38 +28,37 @@ QRectF Stage::boundsWith(const QTransform& m) const { return m.mapRect(QRectF(0,
 
 void Stage::processTouch(const RawTouch& raw) {
   auto hold = weak_from_this().lock();
-  bool deliver = false;
+  std::shared_ptr<core::EventDispatcher> target;
   if (raw.phase == TouchPhase::Began && !active_) {
-    DisplayObject* hit = hitTest(raw.global);
-    if (hit) {
+    if (DisplayObject* hit = hitTest(raw.global)) {
       active_ = true;
       activeId_ = raw.id;
       touch_ = Touch{raw.id, TouchPhase::Began, raw.global, raw.global, raw.timestamp, hit};
       touchTarget_ = hit->weak_from_this();
-      deliver = true;
+      target = touchTarget_.lock();
+      if (!target) touch_.target = nullptr;  // an object not held by a shared_ptr cannot be tracked
     }
   } else if (active_ && raw.id == activeId_ && raw.phase != TouchPhase::Began) {
     touch_.previousGlobal = touch_.global;
     touch_.global = raw.global;
     touch_.phase = raw.phase;
     touch_.timestamp = raw.timestamp;
-    deliver = true;
-  }
-  if (deliver) {
-    const Touch t = touch_;
+    target = touchTarget_.lock();
+    if (!target) touch_.target = nullptr;  // the target is gone: nothing to tell
     if (raw.phase == TouchPhase::Ended) {
+      // Done before the handlers run, so that one of them may start the next touch.
       active_ = false;
       activeId_ = -1;
+      touchTarget_.reset();
     }
-    if (auto target = touchTarget_.lock()) {
-      TouchEvent e({t});
-      target->dispatchEvent(e);
-    }
-    if (raw.phase == TouchPhase::Ended) touchTarget_.reset();
   }
-  rawObservers_.erase(std::remove_if(rawObservers_.begin(), rawObservers_.end(),
-                                     [](const auto& o) { return o.token.expired(); }),
-                      rawObservers_.end());
+  if (target) {
+    TouchEvent e({touch_});
+    target->dispatchEvent(e);
+  }
+  rawObservers_.erase(
+      std::remove_if(rawObservers_.begin(), rawObservers_.end(), [](const auto& o) { return o.token.expired(); }),
+      rawObservers_.end());
   const auto observers = rawObservers_;
   for (const auto& o : observers) {
     auto live = o.token.lock();
@@ -67,14 +66,20 @@ void Stage::processTouch(const RawTouch& raw) {
   }
 }
 
+const Touch* Stage::currentTouch() const {
+  if (!active_) return nullptr;
+  if (touchTarget_.expired()) touch_.target = nullptr;
+  return &touch_;
+}
+
 void Stage::addRawTouchObserver(const core::Lifetime* owner, std::function<void(const RawTouch&)> fn) {
   rawObservers_.push_back({owner, owner->lifeToken(), std::move(fn)});
 }
 
 void Stage::removeRawTouchObserver(const core::Lifetime* owner) {
-  rawObservers_.erase(std::remove_if(rawObservers_.begin(), rawObservers_.end(),
-                                     [owner](const auto& o) { return o.owner == owner; }),
-                      rawObservers_.end());
+  rawObservers_.erase(
+      std::remove_if(rawObservers_.begin(), rawObservers_.end(), [owner](const auto& o) { return o.owner == owner; }),
+      rawObservers_.end());
 }
 
 void Stage::advanceTime(double passedSeconds) {

@@ -48,7 +48,7 @@ class Stage : public DisplayObjectContainer {
   void addRawTouchObserver(const core::Lifetime* owner, std::function<void(const RawTouch&)> fn);
   void removeRawTouchObserver(const core::Lifetime* owner);
   // The touch currently down, if any.
-  const Touch* currentTouch() const { return active_ ? &touch_ : nullptr; }
+  const Touch* currentTouch() const;
 
   // Dispatches ENTER_FRAME to every listening object on the stage.
   void advanceTime(double passedSeconds);
@@ -61,7 +61,7 @@ class Stage : public DisplayObjectContainer {
   unsigned color_;
   bool active_ = false;
   int activeId_ = -1;
-  Touch touch_;
+  mutable Touch touch_;
   std::weak_ptr<EventDispatcher> touchTarget_;
   struct RawObserver {
     const core::Lifetime* owner;

@@ -12,15 +12,17 @@ namespace vesto {
 class GpuLayer;
 
 // One instance of the 2D scene framework: a stage, a root created when the GPU context
-// exists, frames and rendering that start and stop.
+// exists, frames and rendering that start and stop. Frames come from core::FrameHub.
 class Vesto : public core::EventDispatcher {
  public:
+  // Dispatched on the instance once its root exists, before the layer's CONTEXT3D_CREATE.
   static inline const std::string ROOT_CREATED = "rootCreated";
 
   using RootFactory = std::function<DisplayObjectPtr()>;
 
-  // The root is created by rootFactory when layer reports its context; the stage has the
-  // viewport's size.
+  // The root is created by rootFactory when layer reports its context, and added as the
+  // stage's first child; the stage has the viewport's size. Asks layer for its context; on a
+  // layer that has it already, the root follows on a later loop turn.
   Vesto(RootFactory rootFactory, GpuLayer& layer, QRectF viewport);
   ~Vesto() override;
 
@@ -29,7 +31,7 @@ class Vesto : public core::EventDispatcher {
   DisplayObjectPtr root() const { return root_; }
   GpuLayer& layer() { return layer_; }
 
-  // Frames (ENTER_FRAME) and rendering run only while started.
+  // Frames (ENTER_FRAME on the stage) and rendering run only while started.
   void start();
   void stop();
   bool isStarted() const { return started_; }
@@ -46,7 +48,8 @@ class Vesto : public core::EventDispatcher {
   void setMultitouch(bool m) { multitouch_ = m; }
   bool handleLostContext() const { return handleLostContext_; }
   void setHandleLostContext(bool h) { handleLostContext_ = h; }
-  // The framework instance that was created first (the app's one 2D scene), or nullptr.
+  // The most recently created instance that is still alive (the app's one 2D scene), or
+  // nullptr.
   static Vesto* current();
 
  private:
@@ -72,9 +75,12 @@ class GpuLayer : public core::EventDispatcher {
   bool visible() const { return visible_; }
   void setVisible(bool v) { visible_ = v; }
   bool hasContext() const { return hasContext_; }
-  // Asks for a context: the host posts the notice on a later loop turn (once).
+  // Asks for a context: the notice is posted for a later loop turn, once; asking again, or
+  // after the notice, changes nothing.
   void requestContext();
-  // Called on the loop by requestContext's posted task (or directly by a test).
+  // Called on the loop by requestContext's posted task (or directly by a test). Only the first
+  // call counts: the framework's hook runs (the root is created and on the stage), then
+  // CONTEXT3D_CREATE is dispatched on the layer.
   void notifyContextCreated();
 
  private:
