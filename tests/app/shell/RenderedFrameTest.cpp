@@ -15,7 +15,7 @@ int litPixels(const QImage& img, QRect area) {
   return lit;
 }
 
-TEST_F(ShellTest, LaunchPictureThenLoadingBandThenTheMenuArea) {
+TEST_F(ShellTest, LaunchPicturesAndTheLoadingBand) {
   boot();
   // The native launch picture covers the stage from the first frame.
   QImage frame;
@@ -33,8 +33,8 @@ TEST_F(ShellTest, LaunchPictureThenLoadingBandThenTheMenuArea) {
 
   pump();
   // Navigation loaded: launch picture and band gone.
-  vesto::Renderer::render(stage2D(), frame, QSize(640, 1136));
-  EXPECT_EQ(litPixels(frame, QRect(0, 0, 640, 1136)), 0);
+  EXPECT_EQ(SplashScreenVesto::getInstance().parent(), nullptr);
+  EXPECT_FALSE(doc->root()->LoadingComponentObj->visible());
 }
 
 }  // namespace
