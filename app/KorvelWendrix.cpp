@@ -4,6 +4,7 @@
 
 #include "InterfaceManager.h"
 #include "MainVesto.h"
+#include "NativeOverlays.h"
 #include "ScreenRegistry.h"
 #include "configuration/ConfigReader.h"
 #include "configuration/CountryTableLoader.h"
@@ -158,6 +159,10 @@ void KorvelWendrix::onContextCreated() {
   manager.addEventListener(NavEvents::NavEvent_AUTH_AUTO_ORIENT, this, &KorvelWendrix::AuthorizeAutoOrient);
   manager.addEventListener(NavEvents::NavEvent_UNAUTH_AUTO_ORIENT, this, &KorvelWendrix::UnauthorizeAutoOrient);
   manager.addEventListener(NavEvents::NavEvent_FORCE_CONTEXT3D_CREATE, this, &KorvelWendrix::onForceResize);
+  root_->addEventListener(PhotoBoothEvents::PhotoBoothEvents_READY, this, &KorvelWendrix::startPhotoUi);
+  root_->addEventListener(PhotoBoothEvents::PhotoBoothEvents_REMOVE, this, &KorvelWendrix::removePhotoUi);
+  root_->addEventListener(PhotoBoothEvents::PhotoBoothEvents_PHOTO, this, &KorvelWendrix::takeAphoto);
+  root_->addEventListener(VideoEvents::VideoEvents_PLAY_CLASSIC, this, &KorvelWendrix::classicVideoPlayHander);
   root_->addEventListener(VideoEvents::VideoEvents_PLAY_STAGE, this, &KorvelWendrix::stageVideoPlayHander);
   gateStep();
 }
@@ -198,6 +203,7 @@ void KorvelWendrix::onBackKey(core::Event& e) {
   };
   auto it = stops.find(screen);
   if (it != stops.end()) manager.forceDispatchNavEvent(it->second);
+  if (screen == "[class PhotoBooth]") removePhotoUi();
   // Recommendation screens close through their launcher, which arrives with them.
   if (GlobalVars::IS_LOADING_SUB_APP && root_) root_->killLoader();
 }
@@ -300,4 +306,37 @@ void KorvelWendrix::onStageVideoComplete() {
   GlobalVars::STAGE_VIDEO_PLAYING = false;
   device::Services::application().collectMemory();
   if (isAndroid()) AuthorizeAutoOrient();
+}
+
+void KorvelWendrix::classicVideoPlayHander(VideoEvents& e) {
+  auto& make = NativeOverlays::loopingVideo;
+  native::NativeStage* ns = nativeStage();
+  if (!make || !ns) return;
+  classicVideoPlayer = make(QDir(InterfaceManager::installationFolder()).filePath(e.url));
+  if (classicVideoPlayer) ns->addChild(classicVideoPlayer);
+}
+
+void KorvelWendrix::startPhotoUi() {
+  if (_photoComponent) removePhotoUi();
+  auto& make = NativeOverlays::cameraPreview;
+  native::NativeStage* ns = nativeStage();
+  if (!make || !ns) return;
+  _photoComponent = make();
+  if (_photoComponent) ns->addChild(_photoComponent);
+}
+
+void KorvelWendrix::removePhotoUi() {
+  if (!_photoComponent) return;
+  if (auto* preview = dynamic_cast<ICameraPreview*>(_photoComponent.get())) preview->stopCamera();
+  _photoComponent->removeFromParent();
+  _photoComponent.reset();
+}
+
+void KorvelWendrix::takeAphoto() {
+  auto* preview = dynamic_cast<ICameraPreview*>(_photoComponent.get());
+  auto booth = InterfaceManager::getInstance().getObjClass("PhotoBooth");
+  auto* receiver = dynamic_cast<IPhotoReceiver*>(booth.get());
+  if (!preview || !receiver) return;
+  const QImage photo = preview->takePhoto();
+  if (!photo.isNull()) receiver->update(photo);
 }

@@ -52,6 +52,8 @@ class KorvelWendrix : public vesto::Sprite {
   int appCanStartValue = 0;
   bool displayUserMessageBool = false;
   vesto::DisplayObjectPtr stageVideoPlayer;
+  vesto::DisplayObjectPtr classicVideoPlayer;
+  vesto::DisplayObjectPtr _photoComponent;
 
   // Native layer handlers, public for tests.
   void resizeEvents();
@@ -73,6 +75,10 @@ class KorvelWendrix : public vesto::Sprite {
   void onForceResize();
   void onNativeResize();
   void stageVideoPlayHander(VideoEvents& e);
+  void classicVideoPlayHander(VideoEvents& e);
+  void startPhotoUi();
+  void removePhotoUi();
+  void takeAphoto();
   void onStageVideoComplete();
   void onActivate();
   void onDeactivate();

@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
 #include "device/Application.h"
+#include "NativeOverlays.h"
 #include "events/NavEvents.h"
+#include "events/PhotoBoothEvents.h"
 #include "events/VideoEvents.h"
 
 namespace {
@@ -131,6 +133,59 @@ TEST_F(ShellTest, SecondStageVideoIsRefusedAndEveryPlayerRemoved) {
   stage2D().dispatchEvent(onStage);
   EXPECT_EQ(made, 1);
   KorvelWendrix::setStageVideoFactory({});
+}
+
+}  // namespace
+
+namespace {
+
+class FakePreview : public vesto::Sprite, public ICameraPreview {
+ public:
+  static inline int stops = 0;
+  static inline QImage next;
+  void stopCamera() override { ++stops; }
+  QImage takePhoto() override { return next; }
+};
+
+class FakeBooth : public vesto::Sprite, public IScreen, public IPhotoReceiver {
+ public:
+  static inline int photos = 0;
+  void update(const QImage&) override { ++photos; }
+};
+
+TEST_F(ShellTest, CameraPreviewFollowsThePhotoBooth) {
+  FakePreview::stops = 0;
+  FakeBooth::photos = 0;
+  NativeOverlays::cameraPreview = [] { return std::make_shared<FakePreview>(); };
+  ScreenRegistry::add("PhotoBooth", [] { return std::make_shared<FakeBooth>(); });
+  registered.push_back("PhotoBooth");
+  boot();
+  pump();
+  NavEvents start(NavEvents::NavEvent_PHOTOBOOTH_START);
+  stage2D().dispatchEvent(start);
+  auto booth = manager().getObjClass("PhotoBooth");
+  PhotoBoothEvents ready(PhotoBoothEvents::PhotoBoothEvents_READY);
+  booth->dispatchEvent(ready);
+  auto first = doc->_photoComponent;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->parent(), native.get());
+  booth->dispatchEvent(ready);  // a second READY replaces the preview
+  EXPECT_NE(doc->_photoComponent, first);
+  EXPECT_EQ(FakePreview::stops, 1);
+
+  PhotoBoothEvents photo(PhotoBoothEvents::PhotoBoothEvents_PHOTO);
+  booth->dispatchEvent(photo);  // no camera picture: nothing reaches the booth
+  EXPECT_EQ(FakeBooth::photos, 0);
+  FakePreview::next = QImage(4, 4, QImage::Format_ARGB32);
+  booth->dispatchEvent(photo);
+  EXPECT_EQ(FakeBooth::photos, 1);
+
+  device::Services::application().notifyKeyDown(device::KeyboardEvent::BACK);
+  EXPECT_EQ(doc->_photoComponent, nullptr);
+  EXPECT_EQ(FakePreview::stops, 2);
+  EXPECT_EQ(GlobalVars::CURRENT_SCREEN, "NONE");
+  NativeOverlays::cameraPreview = nullptr;
+  FakePreview::next = QImage();
 }
 
 }  // namespace
