@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "vesto/Filter.h"
+#include "vesto/Quad.h"
 #include "vesto/RenderCache.h"
 #include "vesto/RenderContext.h"
 #include "vesto/Stage.h"
@@ -113,6 +114,8 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
     setChildIndex(child.get(), std::min(index, numChildren() - 1));
     return child;
   }
+  // A handler below may drop the last other reference to this container.
+  const auto self = weak_from_this().lock();
   if (child->parent()) child->parent()->removeChild(child.get());
   // A REMOVED handler may have put it somewhere else again; it cannot be in two places.
   if (child->parent()) return nullptr;
@@ -132,6 +135,8 @@ DisplayObjectPtr DisplayObjectContainer::removeChild(const DisplayObject* child,
 
 DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) {
   if (index < 0 || index >= numChildren()) return nullptr;
+  // A handler below may drop the last other reference to this container.
+  const auto self = weak_from_this().lock();
   DisplayObjectPtr child = children_[index];
   child->dispatchEventWith(REMOVED, true);
   if (child->parent() == this && stage()) broadcastTo(child.get(), REMOVED_FROM_STAGE);
@@ -280,7 +285,10 @@ void DisplayObjectContainer::renderChildren(RenderContext& ctx) {
     ctx.blendMode = c->blendMode() == BlendMode::Normal ? parentBlend : c->blendMode();
     // Scaled and turned objects are drawn through a picture of their own: a plain blit of it
     // costs a fraction of a smoothed transformed draw.
-    const bool transformed = ctx.transform.type() >= QTransform::TxScale;
+    // A rectangle that is only scaled fills exactly as it is (a stretched veil or band): a
+    // picture of it would cost a screen-sized image and gain nothing.
+    const bool transformed = ctx.transform.type() >= QTransform::TxScale &&
+                             !(ctx.transform.type() == QTransform::TxScale && dynamic_cast<const Quad*>(c));
     if (c->filter() || (transformed && ctx.caching && ctx.blendMode != BlendMode::None)) {
       if (drawCached(*c, ctx)) continue;
     } else if (c->renderCache_) {

@@ -260,6 +260,24 @@ TEST(DisplayTreeDispose, ReleasesChildrenAndEveryListener) {
   EXPECT_FALSE(screen->hasEventListener("ping"));
 }
 
+TEST(DisplayTreeDispose, AContainerDroppedByARemovalHandlerFinishesTheRemoval) {
+  // The screen is held by the stage alone; a REMOVED handler takes the screen away as well.
+  auto stage = std::make_shared<Stage>(100, 100);
+  auto child = std::make_shared<Quad>(1, 1);
+  vesto::DisplayObjectContainer* screen = nullptr;
+  {
+    auto s = std::make_shared<Sprite>();
+    s->addChild(child);
+    stage->addChild(s);
+    screen = s.get();
+  }
+  child->addEventListener(vesto::DisplayObject::REMOVED, nullptr, "close",
+                          [&](core::Event&) { stage->removeChildren(true); });
+  screen->removeChild(child.get());
+  EXPECT_EQ(child->parent(), nullptr);
+  EXPECT_EQ(stage->numChildren(), 0);
+}
+
 class HitTest : public ::testing::Test {
  protected:
   void SetUp() override {
