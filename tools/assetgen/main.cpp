@@ -20,6 +20,8 @@
 #include <QSaveFile>
 #include <QString>
 #include <QTextStream>
+#include <QtMath>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -309,6 +311,489 @@ QImage backButton(bool active) {
   return image;
 }
 
+// ---- The menu's pictures. Everything that sits over a page's ground is drawn on transparency.
+
+// A transparent canvas with a painter ready for smooth drawing.
+struct Canvas {
+  QImage image;
+  QPainter p;
+  Canvas(int w, int h) : image(transparentCanvas(w, h)), p(&image) { prepare(p); }
+};
+
+// A soft white outline pen, the line of every drawing.
+QPen inkPen(qreal width, const QColor& colour = kWhite) {
+  return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+// A chevron arrow in a translucent disc, pointing along (dx, dy).
+QImage arrowPicture(int w, int h, int dx, int dy) {
+  Canvas c(w, h);
+  QPainter& p = c.p;
+  const QPointF mid(w / 2.0, h / 2.0);
+  const qreal r = qMin(w, h) / 2.0 - 3;
+  p.setPen(QPen(QColor(255, 255, 255, 200), 3));
+  p.setBrush(QColor(0, 0, 0, 110));
+  p.drawEllipse(mid, r, r);
+  const qreal s = r * 0.45;
+  QPainterPath chevron;
+  // Built pointing right, then turned.
+  chevron.moveTo(-s * 0.5, -s);
+  chevron.lineTo(s * 0.6, 0);
+  chevron.lineTo(-s * 0.5, s);
+  QTransform t;
+  t.translate(mid.x(), mid.y());
+  t.rotate(dx > 0 ? 0 : dx < 0 ? 180 : dy > 0 ? 90 : -90);
+  p.strokePath(t.map(chevron), inkPen(r * 0.22));
+  return c.image;
+}
+
+// The mascot with two small arms; armUp lifts the right one as a wave.
+void drawMascotWithArms(QPainter& p, const QPointF& c, qreal r, bool armUp = false) {
+  p.save();
+  p.setPen(Qt::NoPen);
+  p.setBrush(kBlue.darker(110));
+  p.drawEllipse(QPointF(c.x() - r * 1.02, c.y() + r * 0.35), r * 0.22, r * 0.32);
+  if (armUp)
+    p.drawEllipse(QPointF(c.x() + r * 1.05, c.y() - r * 0.35), r * 0.22, r * 0.34);
+  else
+    p.drawEllipse(QPointF(c.x() + r * 1.02, c.y() + r * 0.35), r * 0.22, r * 0.32);
+  p.restore();
+  drawMascot(p, c, r);
+}
+
+// The start page's mascot, waving.
+QImage welcomeScreenPokko() {
+  Canvas c(512, 512);
+  QRadialGradient halo(QPointF(256, 256), 250);
+  halo.setColorAt(0, QColor(kRed.red(), kRed.green(), kRed.blue(), 90));
+  halo.setColorAt(1, QColor(kRed.red(), kRed.green(), kRed.blue(), 0));
+  c.p.fillRect(QRectF(0, 0, 512, 512), halo);
+  drawMascotWithArms(c.p, QPointF(256, 250), 150, true);
+  return c.image;
+}
+
+// A skyline of blocks with lit windows, in the drive zone's blue.
+QImage buildings() {
+  Canvas c(640, 560);
+  QPainter& p = c.p;
+  const qreal ground = 520;
+  const struct { qreal x, w, h; } blocks[] = {{0, 90, 300}, {80, 110, 420}, {180, 80, 260}, {250, 130, 470},
+                                              {370, 90, 330}, {450, 110, 400}, {550, 90, 280}};
+  for (const auto& b : blocks) {
+    const QRectF r(b.x, ground - b.h, b.w, b.h);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, kBlue.darker(190));
+    g.setColorAt(1, kBlue.darker(290));
+    p.fillRect(r, g);
+    p.setPen(QPen(kBlue.darker(140), 2));
+    p.drawRect(r);
+    for (qreal y = r.top() + 18; y < ground - 24; y += 34)
+      for (qreal x = r.left() + 14; x < r.right() - 18; x += 26)
+        p.fillRect(QRectF(x, y, 12, 16), (int(x + y) % 3 == 0) ? kYellow : QColor(255, 255, 255, 40));
+  }
+  p.fillRect(QRectF(0, ground, 640, 6), kBlue);
+  return c.image;
+}
+
+// A small round car seen from the side; body colour and an optional dent.
+void drawCar(QPainter& p, const QRectF& box, const QColor& body, bool dented = false) {
+  p.save();
+  p.translate(box.topLeft());
+  p.scale(box.width() / 600.0, box.height() / 300.0);
+  QPainterPath shell;
+  shell.moveTo(30, 210);
+  shell.cubicTo(30, 150, 90, 140, 150, 135);
+  shell.cubicTo(190, 60, 400, 50, 450, 130);
+  shell.cubicTo(540, 140, 580, 160, 575, 215);
+  shell.lineTo(30, 215);
+  shell.closeSubpath();
+  p.fillPath(shell, body);
+  p.strokePath(shell, inkPen(6));
+  QPainterPath glass;
+  glass.moveTo(175, 135);
+  glass.cubicTo(210, 80, 380, 75, 420, 135);
+  glass.closeSubpath();
+  p.fillPath(glass, QColor(200, 230, 255, 200));
+  p.strokePath(glass, inkPen(4));
+  if (dented) {
+    QPainterPath crack;
+    crack.moveTo(520, 150);
+    crack.lineTo(490, 180);
+    crack.lineTo(515, 190);
+    crack.lineTo(480, 212);
+    p.strokePath(crack, inkPen(6, kInk));
+  }
+  for (qreal x : {150.0, 460.0}) {
+    p.setPen(inkPen(6));
+    p.setBrush(kInk);
+    p.drawEllipse(QPointF(x, 215), 52, 52);
+    p.setBrush(kLightGrey);
+    p.drawEllipse(QPointF(x, 215), 20, 20);
+  }
+  p.restore();
+}
+
+// The drive zone's mascot, riding in a small car.
+QImage driveZonePokko() {
+  Canvas c(640, 520);
+  drawMascot(c.p, QPointF(330, 170), 120);
+  drawCar(c.p, QRectF(20, 200, 600, 300), kRed);
+  return c.image;
+}
+
+// A round gauge with ticks and a needle.
+void drawGauge(QPainter& p, const QPointF& c, qreal r, qreal needleDeg, const QString& caption) {
+  p.save();
+  QRadialGradient face(c, r);
+  face.setColorAt(0, QColor(0x30, 0x30, 0x30));
+  face.setColorAt(1, QColor(0x10, 0x10, 0x10));
+  p.setPen(QPen(kBlue, r * 0.06));
+  p.setBrush(face);
+  p.drawEllipse(c, r, r);
+  for (int i = 0; i <= 10; ++i) {
+    const qreal a = qDegreesToRadians(225.0 - i * 27.0);
+    const QPointF dir(std::cos(a), -std::sin(a));
+    p.setPen(inkPen(i % 5 == 0 ? r * 0.05 : r * 0.025));
+    p.drawLine(c + dir * r * 0.78, c + dir * r * 0.9);
+  }
+  const qreal a = qDegreesToRadians(needleDeg);
+  p.setPen(inkPen(r * 0.05, kRed));
+  p.drawLine(c, c + QPointF(std::cos(a), -std::sin(a)) * r * 0.75);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kLightGrey);
+  p.drawEllipse(c, r * 0.08, r * 0.08);
+  fillTextIn(p, QRectF(c.x() - r * 0.5, c.y() + r * 0.35, r, r * 0.25), caption, brandFont(40, true), kWhite);
+  p.restore();
+}
+
+// The dashboard instrument: gauges in a rounded panel, stacked (portrait) or in a row (landscape).
+QImage dashboard(bool landscape) {
+  const int w = landscape ? 1136 : 640, h = landscape ? 420 : 480;
+  Canvas c(w, h);
+  QPainter& p = c.p;
+  QPainterPath panel;
+  panel.addRoundedRect(QRectF(10, 10, w - 20, h - 20), 40, 40);
+  p.fillPath(panel, QColor(0, 0, 0, 150));
+  p.strokePath(panel, inkPen(5, kBlue));
+  if (landscape) {
+    drawGauge(p, QPointF(w * 0.2, h / 2.0), 150, 120, QStringLiteral("TILT"));
+    drawGauge(p, QPointF(w * 0.5, h / 2.0), 180, 60, QStringLiteral("km/h"));
+    drawGauge(p, QPointF(w * 0.8, h / 2.0), 150, 150, QStringLiteral("°C"));
+  } else {
+    drawGauge(p, QPointF(w * 0.27, h * 0.5), 140, 120, QStringLiteral("TILT"));
+    drawGauge(p, QPointF(w * 0.73, h * 0.5), 140, 60, QStringLiteral("°C"));
+  }
+  return c.image;
+}
+
+// The fun zone's mascot wearing sunglasses.
+QImage pokkoWithGlasses() {
+  Canvas c(640, 560);
+  QPainter& p = c.p;
+  const QPointF m(320, 280);
+  const qreal r = 200;
+  drawMascotWithArms(p, m, r, true);
+  p.setPen(inkPen(8, kInk));
+  p.setBrush(kInk);
+  for (qreal side : {-1.0, 1.0})
+    p.drawRoundedRect(QRectF(m.x() + side * r * 0.33 - r * 0.27, m.y() - r * 0.32, r * 0.54, r * 0.36), 20, 20);
+  p.drawLine(QPointF(m.x() - r * 0.08, m.y() - r * 0.2), QPointF(m.x() + r * 0.08, m.y() - r * 0.2));
+  p.setPen(inkPen(6, kYellow));
+  p.drawLine(QPointF(m.x() - r * 0.55, m.y() - r * 0.25), QPointF(m.x() - r * 0.42, m.y() - r * 0.12));
+  return c.image;
+}
+
+// A small heart centred on c.
+void drawHeart(QPainter& p, const QPointF& c, qreal s, const QColor& colour) {
+  QPainterPath heart;
+  heart.moveTo(c.x(), c.y() + s * 0.9);
+  heart.cubicTo(c.x() - s * 1.4, c.y(), c.x() - s * 0.8, c.y() - s * 1.0, c.x(), c.y() - s * 0.35);
+  heart.cubicTo(c.x() + s * 0.8, c.y() - s * 1.0, c.x() + s * 1.4, c.y(), c.x(), c.y() + s * 0.9);
+  p.fillPath(heart, colour);
+}
+
+// The stroke game's mascot, waiting for a cuddle among hearts.
+QImage pokkoToStroke() {
+  Canvas c(640, 560);
+  drawMascotWithArms(c.p, QPointF(320, 290), 200);
+  drawHeart(c.p, QPointF(90, 110), 34, kRed);
+  drawHeart(c.p, QPointF(550, 90), 26, kYellow);
+  drawHeart(c.p, QPointF(580, 220), 18, kRed.lighter(130));
+  return c.image;
+}
+
+// An open hand, palm towards the viewer.
+QImage handWS() {
+  Canvas c(208, 208);
+  QPainter& p = c.p;
+  QPainterPath hand;
+  hand.addRoundedRect(QRectF(54, 92, 100, 96), 40, 40);
+  for (int i = 0; i < 4; ++i) hand.addRoundedRect(QRectF(56 + i * 25, 24 + (i == 0 || i == 3 ? 22 : 0), 22, 100), 11, 11);
+  hand.addRoundedRect(QRectF(14, 104, 70, 26), 13, 13);
+  hand = hand.simplified();
+  p.fillPath(hand, QColor(0xF2, 0xC8, 0xA0));
+  p.strokePath(hand, inkPen(5));
+  return c.image;
+}
+
+// A camera lens: rings of glass with a reflection.
+QImage cameraLens() {
+  Canvas c(480, 480);
+  QPainter& p = c.p;
+  const QPointF m(240, 240);
+  p.setPen(inkPen(10));
+  p.setBrush(kDarkGrey.darker(150));
+  p.drawEllipse(m, 225, 225);
+  p.setPen(QPen(kYellow, 8));
+  p.setBrush(kInk);
+  p.drawEllipse(m, 175, 175);
+  QRadialGradient glass(m - QPointF(40, 40), 160);
+  glass.setColorAt(0, kBlue.lighter(140));
+  glass.setColorAt(0.6, kBlue.darker(220));
+  glass.setColorAt(1, kInk);
+  p.setPen(Qt::NoPen);
+  p.setBrush(glass);
+  p.drawEllipse(m, 130, 130);
+  p.setBrush(QColor(255, 255, 255, 170));
+  p.drawEllipse(m - QPointF(55, 55), 30, 20);
+  p.setBrush(QColor(255, 255, 255, 90));
+  p.drawEllipse(m + QPointF(50, 45), 14, 10);
+  return c.image;
+}
+
+// The safety zone's ground: deep red rays from the lamp's place; opaque, it covers the page.
+QImage safetyBackground(bool landscape) {
+  const int w = landscape ? 1136 : 640, h = landscape ? 640 : 1136;
+  QImage image(w, h, QImage::Format_RGB32);
+  QPainter p(&image);
+  prepare(p);
+  QLinearGradient ground(0, 0, 0, h);
+  ground.setColorAt(0, kRed.darker(260));
+  ground.setColorAt(1, kGroundBottom);
+  p.fillRect(QRectF(0, 0, w, h), ground);
+  const QPointF centre = landscape ? QPointF(w * 0.72, h * 0.45) : QPointF(w * 0.5, h * 0.618);
+  for (int i = 0; i < 16; ++i) {
+    QPainterPath ray;
+    const qreal a0 = qDegreesToRadians(i * 22.5), a1 = qDegreesToRadians(i * 22.5 + 9);
+    ray.moveTo(centre);
+    ray.lineTo(centre + QPointF(std::cos(a0), std::sin(a0)) * 1600);
+    ray.lineTo(centre + QPointF(std::cos(a1), std::sin(a1)) * 1600);
+    ray.closeSubpath();
+    p.fillPath(ray, QColor(kRed.red(), kRed.green(), kRed.blue(), 70));
+  }
+  return image;
+}
+
+// A rotating warning lamp with its glow.
+QImage safetyLamp(int w, int h) {
+  Canvas c(w, h);
+  QPainter& p = c.p;
+  const QPointF m(w / 2.0, h * 0.55);
+  QRadialGradient glow(m, h * 0.5);
+  glow.setColorAt(0, QColor(255, 80, 60, 200));
+  glow.setColorAt(1, QColor(255, 80, 60, 0));
+  p.fillRect(QRectF(0, 0, w, h), glow);
+  QPainterPath dome;
+  dome.moveTo(m.x() - 110, m.y() + 90);
+  dome.lineTo(m.x() - 110, m.y() - 20);
+  dome.arcTo(QRectF(m.x() - 110, m.y() - 130, 220, 220), 180, -180);
+  dome.lineTo(m.x() + 110, m.y() + 90);
+  dome.closeSubpath();
+  QLinearGradient red(m.x() - 110, 0, m.x() + 110, 0);
+  red.setColorAt(0, kRed.darker(130));
+  red.setColorAt(0.4, kRed.lighter(160));
+  red.setColorAt(1, kRed.darker(150));
+  p.fillPath(dome, red);
+  p.strokePath(dome, inkPen(6));
+  p.fillRect(QRectF(m.x() - 150, m.y() + 90, 300, 50), kDarkGrey);
+  p.setPen(inkPen(6));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(m.x() - 150, m.y() + 90, 300, 50));
+  for (qreal side : {-1.0, 1.0}) {
+    p.setPen(inkPen(8, kYellow));
+    p.drawLine(m + QPointF(side * 150, -40), m + QPointF(side * 210, -70));
+    p.drawLine(m + QPointF(side * 150, 20), m + QPointF(side * 220, 20));
+  }
+  return c.image;
+}
+
+// The products page's mascot with a stack of parcels.
+QImage pokkoProducts() {
+  Canvas c(640, 560);
+  QPainter& p = c.p;
+  drawMascotWithArms(p, QPointF(230, 270), 170);
+  const QRectF boxes[] = {{420, 360, 170, 150}, {440, 240, 130, 120}, {460, 150, 90, 90}};
+  const QColor colours[] = {kYellow.darker(120), kLightGrey, kBlue};
+  for (int i = 0; i < 3; ++i) {
+    p.fillRect(boxes[i], colours[i]);
+    p.setPen(inkPen(5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(boxes[i]);
+    p.drawLine(QPointF(boxes[i].center().x(), boxes[i].top()), QPointF(boxes[i].center().x(), boxes[i].bottom()));
+  }
+  return c.image;
+}
+
+// The product video page's mascot beside a screen with a play sign.
+QImage pokkoVideo() {
+  Canvas c(640, 560);
+  QPainter& p = c.p;
+  QPainterPath screen;
+  screen.addRoundedRect(QRectF(250, 60, 360, 240), 24, 24);
+  p.fillPath(screen, QColor(0, 0, 0, 170));
+  p.strokePath(screen, inkPen(6));
+  QPainterPath play;
+  play.moveTo(395, 130);
+  play.lineTo(395, 230);
+  play.lineTo(480, 180);
+  play.closeSubpath();
+  p.fillPath(play, kRed);
+  drawMascotWithArms(p, QPointF(200, 360), 160, true);
+  return c.image;
+}
+
+// The settings page's mascot holding a spanner.
+QImage pokkoWithTool() {
+  Canvas c(576, 520);
+  QPainter& p = c.p;
+  drawMascotWithArms(p, QPointF(288, 290), 180, true);
+  p.save();
+  p.translate(500, 110);
+  p.rotate(35);
+  QPainterPath spanner;
+  spanner.addRoundedRect(QRectF(-14, -10, 28, 170), 12, 12);
+  spanner.addEllipse(QPointF(0, -20), 42, 42);
+  QPainterPath jaw;
+  jaw.addRect(QRectF(-14, -70, 28, 50));
+  spanner = spanner.subtracted(jaw);
+  p.fillPath(spanner, kLightGrey);
+  p.strokePath(spanner, inkPen(5, kDarkGrey));
+  p.restore();
+  return c.image;
+}
+
+// The round info button: a white "i" in a ring (up) or a dark "i" on a white disc (down).
+QImage infoButton(bool active) {
+  const int side = 72;
+  Canvas c(side, side);
+  QPainter& p = c.p;
+  const QRectF disc(3, 3, side - 6, side - 6);
+  p.setPen(active ? Qt::NoPen : QPen(kWhite, 4));
+  p.setBrush(active ? kWhite : QColor(0, 0, 0, 90));
+  p.drawEllipse(disc);
+  fillTextIn(p, QRectF(side * 0.3, side * 0.2, side * 0.4, side * 0.6), QStringLiteral("i"), brandFont(60, true),
+             active ? kInk : kWhite);
+  return c.image;
+}
+
+// The services page's mascot, looking up at the buttons.
+QImage pokkoLookingUp() {
+  Canvas c(268, 300);
+  drawMascotWithArms(c.p, QPointF(134, 170), 100, true);
+  return c.image;
+}
+
+// A round service icon: a coloured disc with a white symbol.
+QImage serviceIcon(const QColor& colour, const std::function<void(QPainter&, const QPointF&, qreal)>& symbol,
+                   int side = 108) {
+  Canvas c(side, side);
+  QPainter& p = c.p;
+  const QPointF m(side / 2.0, side / 2.0);
+  const qreal r = side / 2.0 - 4;
+  p.setPen(inkPen(5));
+  p.setBrush(colour);
+  p.drawEllipse(m, r, r);
+  symbol(p, m, r);
+  return c.image;
+}
+
+// A police shield.
+void policeSymbol(QPainter& p, const QPointF& m, qreal r) {
+  QPainterPath shield;
+  shield.moveTo(m.x(), m.y() - r * 0.6);
+  shield.lineTo(m.x() + r * 0.5, m.y() - r * 0.4);
+  shield.cubicTo(m.x() + r * 0.5, m.y() + r * 0.2, m.x() + r * 0.2, m.y() + r * 0.5, m.x(), m.y() + r * 0.65);
+  shield.cubicTo(m.x() - r * 0.2, m.y() + r * 0.5, m.x() - r * 0.5, m.y() + r * 0.2, m.x() - r * 0.5, m.y() - r * 0.4);
+  shield.closeSubpath();
+  p.fillPath(shield, kWhite);
+}
+
+// A flame.
+void fireSymbol(QPainter& p, const QPointF& m, qreal r) {
+  QPainterPath flame;
+  flame.moveTo(m.x(), m.y() - r * 0.65);
+  flame.cubicTo(m.x() + r * 0.7, m.y() - r * 0.1, m.x() + r * 0.5, m.y() + r * 0.6, m.x(), m.y() + r * 0.6);
+  flame.cubicTo(m.x() - r * 0.5, m.y() + r * 0.6, m.x() - r * 0.6, m.y() + r * 0.05, m.x() - r * 0.15, m.y() - r * 0.2);
+  flame.cubicTo(m.x() - r * 0.1, m.y() + r * 0.05, m.x() + r * 0.05, m.y() - r * 0.2, m.x(), m.y() - r * 0.65);
+  p.fillPath(flame, kWhite);
+}
+
+// A cross.
+void crossSymbol(QPainter& p, const QPointF& m, qreal r) {
+  p.fillRect(QRectF(m.x() - r * 0.18, m.y() - r * 0.55, r * 0.36, r * 1.1), kWhite);
+  p.fillRect(QRectF(m.x() - r * 0.55, m.y() - r * 0.18, r * 1.1, r * 0.36), kWhite);
+}
+
+// A telephone receiver.
+void phoneSymbol(QPainter& p, const QPointF& m, qreal r) {
+  QPainterPath receiver;
+  receiver.moveTo(m.x() - r * 0.45, m.y() - r * 0.5);
+  receiver.cubicTo(m.x() - r * 0.7, m.y() + r * 0.1, m.x() - r * 0.1, m.y() + r * 0.7, m.x() + r * 0.5, m.y() + r * 0.45);
+  p.strokePath(receiver, inkPen(r * 0.28));
+}
+
+// A helper in overalls and a cap: the mechanic (blue) or the accident helper (red).
+QImage helperFigure(const QColor& overall) {
+  Canvas c(268, 400);
+  QPainter& p = c.p;
+  p.setPen(inkPen(5));
+  p.setBrush(overall);
+  p.drawRoundedRect(QRectF(64, 150, 140, 180), 40, 40);
+  p.drawRoundedRect(QRectF(74, 300, 50, 96), 20, 20);
+  p.drawRoundedRect(QRectF(144, 300, 50, 96), 20, 20);
+  p.drawRoundedRect(QRectF(24, 170, 46, 120), 22, 22);
+  p.drawRoundedRect(QRectF(198, 170, 46, 120), 22, 22);
+  p.setBrush(QColor(0xF2, 0xC8, 0xA0));
+  p.drawEllipse(QPointF(134, 95), 62, 62);
+  p.setBrush(overall.darker(130));
+  QPainterPath cap;
+  cap.moveTo(70, 88);
+  cap.arcTo(QRectF(70, 30, 128, 110), 180, -180);
+  cap.lineTo(230, 88);
+  cap.closeSubpath();
+  p.drawPath(cap);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kInk);
+  p.drawEllipse(QPointF(112, 108), 7, 8);
+  p.drawEllipse(QPointF(156, 108), 7, 8);
+  p.setPen(inkPen(4, kInk));
+  p.drawArc(QRectF(112, 112, 44, 26), -20 * 16, -140 * 16);
+  return c.image;
+}
+
+// A car picture on transparency: the broken-down car with its bonnet steaming, or the damaged one.
+QImage carPicture(bool accident) {
+  Canvas c(608, 400);
+  drawCar(c.p, QRectF(4, 90, 600, 300), accident ? kLightGrey.darker(110) : kBlue, accident);
+  QPainter& p = c.p;
+  if (!accident) {
+    for (int i = 0; i < 3; ++i) {
+      QPainterPath steam;
+      steam.moveTo(500 + i * 22, 210);
+      steam.cubicTo(480 + i * 22, 170, 520 + i * 22, 140, 500 + i * 22, 100);
+      p.strokePath(steam, inkPen(8, QColor(255, 255, 255, 160)));
+    }
+  } else {
+    const QPointF star(560, 130);
+    for (int i = 0; i < 8; ++i) {
+      const qreal a = qDegreesToRadians(i * 45.0);
+      p.setPen(inkPen(8, kYellow));
+      p.drawLine(star + QPointF(std::cos(a), std::sin(a)) * 18, star + QPointF(std::cos(a), std::sin(a)) * 48);
+    }
+  }
+  return c.image;
+}
+
 // Writes `image` as PNG to `path` through a temporary file that is renamed into place.
 bool writePng(const QImage& image, const QString& path) {
   if (image.isNull()) {
@@ -356,6 +841,38 @@ std::vector<Picture> pictures() {
       {"assets/navigation/logo.png", logo},
       {"assets/navigation/back_passive.png", [] { return backButton(false); }},
       {"assets/navigation/back_active.png", [] { return backButton(true); }},
+      {"assets/navigation/arrowL.png", [] { return arrowPicture(76, 110, -1, 0); }},
+      {"assets/navigation/arrowR.png", [] { return arrowPicture(76, 110, 1, 0); }},
+      {"assets/navigation/arrowU.png", [] { return arrowPicture(76, 76, 0, -1); }},
+      {"assets/navigation/arrowD.png", [] { return arrowPicture(76, 76, 0, 1); }},
+      {"assets/navigation/welcomeScreenPokko.png", welcomeScreenPokko},
+      {"assets/navigation/buildings.png", buildings},
+      {"assets/navigation/driveZonePokko.png", driveZonePokko},
+      {"assets/navigation/dashboardPortrait.png", [] { return dashboard(false); }},
+      {"assets/navigation/dashboardLandscape.png", [] { return dashboard(true); }},
+      {"assets/navigation/pokkoWithGlasses.png", pokkoWithGlasses},
+      {"assets/navigation/pokkoToStroke.png", pokkoToStroke},
+      {"assets/navigation/handWS.png", handWS},
+      {"assets/navigation/camera_lens.png", cameraLens},
+      {"assets/navigation/saeftyWSbackgroundPortrait.png", [] { return safetyBackground(false); }},
+      {"assets/navigation/saeftyWSbackgroundLandscape.png", [] { return safetyBackground(true); }},
+      {"assets/navigation/safetyLampPortrait.png", [] { return safetyLamp(640, 520); }},
+      {"assets/navigation/safetyLampLandscape.png", [] { return safetyLamp(640, 480); }},
+      {"assets/navigation/pokkoProducts.png", pokkoProducts},
+      {"assets/navigation/pokkoVideo.png", pokkoVideo},
+      {"assets/navigation/pokkoWithTool.png", pokkoWithTool},
+      {"assets/navigation/infoPassif.png", [] { return infoButton(false); }},
+      {"assets/navigation/infoActif.png", [] { return infoButton(true); }},
+      {"assets/navigation/pokkoLookingUp.png", pokkoLookingUp},
+      {"assets/navigation/policeIcon.png", [] { return serviceIcon(kBlue.darker(130), policeSymbol); }},
+      {"assets/navigation/fireIcon.png", [] { return serviceIcon(kRed, fireSymbol); }},
+      {"assets/navigation/emergencyIcon.png", [] { return serviceIcon(kRed.darker(120), crossSymbol); }},
+      {"assets/navigation/care.png", [] { return serviceIcon(kBlue, phoneSymbol, 160); }},
+      {"assets/navigation/accidentIcon.png", [] { return serviceIcon(kRed, phoneSymbol, 204); }},
+      {"assets/navigation/assistanceCar.png", [] { return carPicture(false); }},
+      {"assets/navigation/assistanceMan.png", [] { return helperFigure(kBlue); }},
+      {"assets/navigation/accidentCar.png", [] { return carPicture(true); }},
+      {"assets/navigation/accidentMan.png", [] { return helperFigure(kRed); }},
   };
 }
 

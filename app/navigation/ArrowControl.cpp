@@ -1,0 +1,80 @@
+#include "navigation/ArrowControl.h"
+
+#include "events/NavEvents.h"
+#include "globalvars/GlobalVars.h"
+#include "ui/vesto_ui/SizeUI_Vesto.h"
+#include "vesto/Stage.h"
+
+namespace {
+std::shared_ptr<vesto::Image> arrow(const QString& name, double fx, double fy) {
+  auto t = GlobalVars::ASSETS_MANAGER_NAVIGATION ? GlobalVars::ASSETS_MANAGER_NAVIGATION->getTexture(name) : nullptr;
+  auto img = std::make_shared<vesto::Image>(t);
+  img->setPivotX(img->width() * fx);
+  img->setPivotY(img->height() * fy);
+  return img;
+}
+}  // namespace
+
+ArrowControl::ArrowControl(int maxX_) : maxX(maxX_) {
+  addEventListener(ADDED_TO_STAGE, this, "build", [this](core::Event&) { onAddedToStage(); });
+}
+
+void ArrowControl::onAddedToStage() {
+  if (built_) return;
+  built_ = true;
+  auto& sizer = SizeUI_Vesto::getInstance();
+  sizer.addEventListener(SizeUIBase::DONE_RESIZE, this, &ArrowControl::layout);
+  sizer.UpdateSize();
+  vesto::Stage* st = stage();
+  st->addEventListener(NavEvents::NavEvent_READY, this, &ArrowControl::onReady);
+  st->addEventListener(NavEvents::NavEvent_MOVE_ON_X, this, &ArrowControl::onMoveX);
+  st->addEventListener(NavEvents::NavEvent_MOVE_ON_Y, this, &ArrowControl::onMoveY);
+  arrowL = arrow("arrowL", 0, 0.5);
+  arrowR = arrow("arrowR", 1, 0.5);
+  arrowU = arrow("arrowU", 0.5, 0);
+  arrowD = arrow("arrowD", 0.5, 1);
+  for (const auto& a : {arrowL, arrowR, arrowU, arrowD}) addChild(a);
+  layout();
+  onNavChanged();
+}
+
+void ArrowControl::layout() {
+  if (!arrowL) return;
+  auto& sizer = SizeUI_Vesto::getInstance();
+  for (const auto& a : {arrowL, arrowR, arrowU, arrowD}) sizer.getSizeAbs(a.get(), 0.12, 0.12, "keepRatio");
+  const bool landscape = GlobalVars::deviceOrientation == "LANDSCAPE";
+  sizer.getPosition("Lcenter", arrowL.get(), margin, landscape ? arrowL->height() : 0);
+  sizer.getPosition("Rcenter", arrowR.get(), -margin, landscape ? arrowR->height() : 0);
+  sizer.getPosition("Ucenter", arrowU.get(), 0, margin);
+  sizer.getPosition("Dcenter", arrowD.get(), 0, -margin);
+}
+
+void ArrowControl::onNavChanged() {
+  if (!arrowL) return;
+  arrowL->setVisible(currentX > 0);
+  arrowR->setVisible(currentX < maxX - 1);
+  arrowU->setVisible(currentY > 0);
+  arrowD->setVisible(currentY < maxY - 1);
+}
+
+void ArrowControl::onReady(NavEvents&) { onNavChanged(); }
+
+void ArrowControl::onMoveX(NavEvents& e) {
+  maxY = e.currentMaxY;
+  currentX = e.currentPageX;
+  onNavChanged();
+}
+
+void ArrowControl::onMoveY(NavEvents& e) {
+  currentY = e.currentPageY;
+  onNavChanged();
+}
+
+void ArrowControl::removeEvents() {
+  SizeUI_Vesto::getInstance().removeEventListener(SizeUIBase::DONE_RESIZE, this, &ArrowControl::layout);
+  if (vesto::Stage* st = stage()) {
+    st->removeEventListener(NavEvents::NavEvent_READY, this, &ArrowControl::onReady);
+    st->removeEventListener(NavEvents::NavEvent_MOVE_ON_X, this, &ArrowControl::onMoveX);
+    st->removeEventListener(NavEvents::NavEvent_MOVE_ON_Y, this, &ArrowControl::onMoveY);
+  }
+}

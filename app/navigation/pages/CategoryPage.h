@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "BasicView.h"
+#include "button/KorvelCustomButton.h"
+#include "vesto/Image.h"
+
+// What the menu's category pages share: their catalogue texts, pictures from the navigation
+// assets, the invitation label near the bottom, and a tap on the whole page that counts only
+// when the touch did not move the menu.
+class CategoryPage : public BasicView {
+ public:
+  // The header shows the texts of titleKey and subtitleKey; the page builds as soon as it is on
+  // the stage.
+  CategoryPage(const QString& titleKey, const QString& subtitleKey, unsigned color);
+
+  // The catalogue text of key in the current language.
+  static QString text(const QString& key);
+
+  // The invitation label ("TAP TO START!", "SWIPE TO BEGIN!", ...).
+  std::shared_ptr<KorvelCustomButton> label;
+
+ protected:
+  // A picture of the navigation assets with its pivot at (fx, fy) of its size.
+  static std::shared_ptr<vesto::Image> picture(const QString& textureName, double fx = 0.5, double fy = 0.5);
+  // Makes the label with the text of key.
+  void makeLabel(const QString& key, bool touchable = true);
+  // Places the label: centred near the bottom in portrait, a quarter in from the left in landscape.
+  void layoutLabel();
+  // Runs fn when target (the page when null) is tapped by a touch that did not move the menu.
+  void onTap(std::function<void()> fn, vesto::DisplayObject* target = nullptr);
+  // Sends a new NavEvents of type on the 2D stage.
+  void sendOnStage(const std::string& type);
+  // Sizes obj to f times the stage's shorter side, keeping its aspect.
+  static void keepRatio(vesto::DisplayObject* obj, double f);
+  // Stage width and height.
+  static double W();
+  static double H();
+};

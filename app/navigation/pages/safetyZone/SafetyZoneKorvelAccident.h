@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "controls/Button.h"
+#include "navigation/pages/CategoryPage.h"
+#include "vesto/TextField.h"
+
+// The accident hotline page: a damaged car and a helper, the hotline button and an info button.
+class SafetyZoneKorvelAccident : public CategoryPage {
+ public:
+  SafetyZoneKorvelAccident(const QString& title = "", const QString& subtitle = "", unsigned color = 0xFFFFFF);
+
+ protected:
+  void initSpecificElement() override;
+  void addSpecificElement() override;
+  void portraitHandler() override;
+  void landscapeHandler() override;
+
+ private:
+  void layout(bool landscape);
+  std::shared_ptr<vesto::Image> car;
+  std::shared_ptr<vesto::Image> man;
+  std::shared_ptr<controls::Button> info;
+  std::shared_ptr<controls::Button> accident;
+};

@@ -1,0 +1,61 @@
+#include "navigation/pages/safetyZone/SafetyZoneKorvelCare.h"
+
+#include <cmath>
+
+#include "globalvars/GlobalVars.h"
+#include "navigation/pages/PageLayout.h"
+#include "safety/SafetyHelper.h"
+
+namespace {
+[[maybe_unused]] double scaleY() { return std::isnan(GlobalVars::SCALEY) ? 1.0 : GlobalVars::SCALEY; }
+}  // namespace
+
+SafetyZoneKorvelCare::SafetyZoneKorvelCare(const QString&, const QString&, unsigned color)
+    : CategoryPage("SAFETY_ZONE_WS_TITLE", "SAFETY_ZONE_KORVEL_CARE_SUBTITLE", color) {}
+
+QString SafetyZoneKorvelCare::callText() const {
+  const QString name = SafetyHelper::getCareName(GlobalVars::countryValue);
+  // A home country without a record has no assistance name: the button then reads "CALL" alone.
+  return name.isEmpty() ? QStringLiteral("CALL") : QStringLiteral("CALL ") + name;
+}
+
+void SafetyZoneKorvelCare::initSpecificElement() {
+  car = picture("assistanceCar");
+  man = picture("assistanceMan", 0, 1);
+  care = picture("care");
+  careText = std::make_shared<vesto::TextField>(W() / 2, 60, callText(), "korvelHd", GlobalVars::titleSize * scaleY(),
+                                                0xFFFFFF);
+  careText->setAutoSize(vesto::AutoSize::Vertical);
+  careText->setTouchable(false);
+  info = std::make_shared<controls::Button>();
+  info->setSkin(controls::Button::State::Up, picture("infoPassif", 0, 0));
+  info->setSkin(controls::Button::State::Down, picture("infoActif", 0, 0));
+  info->setPivotX(info->width());
+  info->setPivotY(info->height());
+}
+
+void SafetyZoneKorvelCare::addSpecificElement() {
+  addChildAt(car, 0);
+  addChild(man);
+  addChild(care);
+  addChild(careText);
+  addChild(info);
+}
+
+void SafetyZoneKorvelCare::layout(bool landscape) {
+  keepRatio(car.get(), landscape ? 0.9 : 0.95);
+  sizer().getPosition("center", car.get(), landscape ? 0.12 * W() : 0, landscape ? 0.02 * H() : -0.02 * H());
+  keepRatio(man.get(), landscape ? 0.45 : 0.42);
+  sizer().getPosition("DL", man.get(), 0.03 * W(), -(landscape ? 0.03 : 0.2) * H());
+  sizer().getSizeAbs(care.get(), 0.25, 0.25, "keepRatio");
+  pivot(care.get(), 0, 0.5);
+  const double rowWidth = care->width() + careText->width();
+  sizer().getPosition("Dcenter", care.get(), -rowWidth / 2, -(landscape ? 0.14 : 0.12) * H());
+  careText->setPivotY(careText->height() / 2);
+  careText->setPosition(care->x() + care->width(), care->y());
+  sizer().getPosition("DR", info.get(), -0.02 * W(), -0.02 * H());
+}
+
+void SafetyZoneKorvelCare::portraitHandler() { layout(false); }
+
+void SafetyZoneKorvelCare::landscapeHandler() { layout(true); }
