@@ -5,7 +5,9 @@
 #include "InterfaceManager.h"
 #include "KorvelWendrix.h"
 #include "KorvelPopup.h"
+#include "SensorManager.h"
 #include "components/LoadingComponent.h"
+#include "components/LoadingComponentForSynchro.h"
 #include "core/Files.h"
 #include "device/DataStorage.h"
 #include "device/MobileBackup.h"
@@ -15,10 +17,18 @@
 #include "events/LoadEvents.h"
 #include "events/NavEvents.h"
 #include "events/ShareEvents.h"
+#include "events/SynchroEvents.h"
 #include "events/VideoEvents.h"
 #include "globalvars/GlobalFcts.h"
 #include "globalvars/GlobalVars.h"
 #include "locale/LocaleManager.h"
+#include "navigation/ArrowControl.h"
+#include "navigation/NavTouch.h"
+#include "navigation/NavigationManager.h"
+#include "navigation/PageControl.h"
+#include "synchro/SynchroManager.h"
+#include "synchro/rules/MediaXmlHelper.h"
+#include "synchro/rules/RulesXmlHelper.h"
 #include "ui/vesto_ui/SizeUI_Vesto.h"
 #include "ui/vesto_ui/SplashScreenVesto.h"
 #include "vesto/Stage.h"
@@ -115,9 +125,38 @@ void MainVesto::onStopEvent(NavEvents& e) { InterfaceManager::getInstance().stop
 void MainVesto::start() {
   NavEvents load(NavEvents::NavEvent_LOAD);
   dispatchEvent(load);
-  // Without a content synchroniser in this build the start goes on as after a synchronisation
-  // that delivered nothing: the menu is built without content.
-  loadBasicAssets();
+  if (GlobalVars::SKIP_FIRST_SYNC) {
+    loadBasicAssets();
+    return;
+  }
+  synchroLoader = std::make_shared<LoadingComponentForSynchro>();
+  addChild(synchroLoader);
+  synchroManager = SynchroManager::instancePtr();
+  synchroManager->addEventListener(SynchroEvents::SynchroEvent_PROGRESS, this, "synchroProgress",
+                                   [this](core::Event& e) {
+                                     auto* p = dynamic_cast<SynchroEvents*>(&e);
+                                     if (p && synchroLoader)
+                                       synchroLoader->update(p->ratio, p->currentMedia, p->numOfMedia);
+                                   });
+  synchroManager->addEventListener(
+      SynchroEvents::SynchroEvents_COMPLETE, this, "synchroComplete", [this](core::Event& e) {
+        auto* done = dynamic_cast<SynchroEvents*>(&e);
+        if (!done) return;
+        synchroManager->removeEventListener(SynchroEvents::SynchroEvent_PROGRESS, this, "synchroProgress");
+        synchroManager->removeEventListener(SynchroEvents::SynchroEvents_COMPLETE, this, "synchroComplete");
+        synchroManager.reset();
+        if (!done->rules.isNull() && !done->medias.isNull()) {
+          GlobalVars::RULES = std::make_shared<RuleList>(RulesXmlHelper::parse(done->rules));
+          GlobalVars::MEDIAS = std::make_shared<MediaList>(MediaXmlHelper::parse(done->medias));
+        }
+        if (synchroLoader) {
+          synchroLoader->removeEvents();
+          synchroLoader->removeFromParent();
+          synchroLoader.reset();
+        }
+        loadBasicAssets();
+      });
+  synchroManager->init();
 }
 
 void MainVesto::loadBasicAssets() {
@@ -135,6 +174,19 @@ void MainVesto::startNav() {
     splash_->removeFromParent();
     splash_.reset();
   }
+  navManager = std::make_shared<NavigationManager>();
+  navContainer->addChild(navManager);
+  pageControlX = std::make_shared<PageControl>("x", navManager->maxX);
+  pageControlY = std::make_shared<PageControl>("y", navManager->maxY);
+  arrowControl = std::make_shared<ArrowControl>(navManager->maxX);
+  for (const vesto::DisplayObjectPtr& part : {vesto::DisplayObjectPtr(pageControlX), vesto::DisplayObjectPtr(pageControlY),
+                                             vesto::DisplayObjectPtr(arrowControl)}) {
+    part->setTouchable(false);
+    navContainer->addChild(part);
+  }
+  layoutNav();
+  navManager->initEvent();
+  NavTouch::init(navManager);
   startTouchRelay();
   SizeUI_Vesto::getInstance().UpdateSize();
   firstRunDecision();
@@ -175,8 +227,9 @@ void MainVesto::onDisclaimerAccepted() {
 void MainVesto::pauseNav() {
   GlobalVars::IS_NAV_DISPLAYED = false;
   if (navContainer) {
-    if (navContainer->numChildren() > 0) navParts_ = navContainer->children();
-    navContainer->removeChildren();
+    for (const vesto::DisplayObjectPtr& part : {vesto::DisplayObjectPtr(navManager), vesto::DisplayObjectPtr(pageControlX),
+                                               vesto::DisplayObjectPtr(pageControlY), vesto::DisplayObjectPtr(arrowControl)})
+      if (part && part->parent() == navContainer.get()) navContainer->removeChild(part.get());
   }
   stopTouchRelay();
 }
@@ -184,7 +237,10 @@ void MainVesto::pauseNav() {
 void MainVesto::resumeNav() {
   GlobalVars::IS_NAV_DISPLAYED = true;
   if (navContainer)
-    for (const auto& part : navParts_) navContainer->addChild(part);
+    for (const vesto::DisplayObjectPtr& part : {vesto::DisplayObjectPtr(navManager), vesto::DisplayObjectPtr(pageControlX),
+                                               vesto::DisplayObjectPtr(pageControlY), vesto::DisplayObjectPtr(arrowControl)})
+      if (part) navContainer->addChild(part);
+  NavTouch::initValues();
   if (popupTouchHolds_ == 0) startTouchRelay();
   SizeUI_Vesto::getInstance().UpdateSize();
 }
@@ -199,6 +255,7 @@ void MainVesto::resumeNavTouch() {
   if (!GlobalVars::IS_NAV_DISPLAYED) return;
   if (popupTouchHolds_ > 0) --popupTouchHolds_;
   if (popupTouchHolds_ > 0) return;  // another popup still covers the menu
+  NavTouch::initValues();
   startTouchRelay();
   SizeUI_Vesto::getInstance().UpdateSize();
 }
@@ -215,8 +272,11 @@ void MainVesto::stopTouchRelay() {
   if (vesto::Stage* st = stage()) st->removeEventListener(vesto::TouchEvent::TOUCH, this, &MainVesto::onStageTouch);
 }
 
-void MainVesto::onStageTouch(vesto::TouchEvent&) {
-  // The menu's touch handler takes the stage's touches once the menu exists.
+void MainVesto::onStageTouch(vesto::TouchEvent& e) {
+  if (!navManager) return;
+  const vesto::Touch* touch = e.getTouch(stage());
+  if (!touch) return;
+  NavTouch::onTouchStage(touch, touch->getMovement(this));
 }
 
 void MainVesto::onLayoutResize() {
@@ -225,6 +285,26 @@ void MainVesto::onLayoutResize() {
     layout.getSizeAbs(splash_.get(), 0, 0, "ratio");
     layout.getPosition("center", splash_.get(), -splash_->width() / 2, -splash_->height() / 2);
   }
+  if (navManager && pageControlX && pageControlY && navManager->parent() == navContainer.get() &&
+      pageControlX->parent() == navContainer.get() && pageControlY->parent() == navContainer.get()) {
+    // On Android the pages are rebuilt only in the forced pass after a screen closes.
+    if (GlobalVars::OS != "ANDROID" || forceResize4Android) navManager->onResize();
+    layoutNav();
+    layout.getPosition("Dcenter", pageControlX.get(), -pageControlX->width() / 2, -20);
+    layout.getPosition("Rcenter", pageControlY.get(), -20, -pageControlY->height() / 2);
+  }
+}
+
+void MainVesto::layoutNav() {
+  // Three stage widths by three stage heights, centred: the middle cell fills the screen. The
+  // scale comes from the page size, not from the bounds, which a drag under way stretches.
+  const double W = SizeUI_Vesto::StageXMax, H = SizeUI_Vesto::StageYMax;
+  const double w = navManager->pictureWidth, h = navManager->pictureHeight;
+  navManager->setScaleX(w > 0 ? W / w : 1);
+  navManager->setScaleY(h > 0 ? H / h : 1);
+  navManager->setPivotX(1.5 * w);
+  navManager->setPivotY(1.5 * h);
+  SizeUI_Vesto::getInstance().getPosition("center", navManager.get(), 0, 0);
 }
 
 void MainVesto::onPopupStart(NavEvents& e) {
@@ -252,11 +332,16 @@ void MainVesto::shareHandler(ShareEvents& e) {
 
 void MainVesto::pause() {
   if (auto* v = vesto::Vesto::current()) v->stop();
+  // Only a feed that exists has sensors to stop; making one here would start them first.
+  if (SensorManager::hasInstance()) SensorManager::instance().pause();
   killLoader();
 }
 
 void MainVesto::resume() {
   if (auto* v = vesto::Vesto::current()) v->start();
+  if (GlobalVars::CURRENT_SCREEN == QLatin1String("[class DashBoard]") ||
+      GlobalVars::CURRENT_SCREEN == QLatin1String("[class DriveMode]"))
+    SensorManager::instance().resume();
 }
 
 void MainVesto::killLoader() {

@@ -12,6 +12,11 @@ class TouchEvent;
 class NavEvents;
 class ShareEvents;
 class LoadingComponent;
+class LoadingComponentForSynchro;
+class SynchroManager;
+class NavigationManager;
+class PageControl;
+class ArrowControl;
 
 // The root of the 2D scene: owns its layers, routes the screens' START and STOP events to the
 // screen manager, runs the start sequence (first synchronisation, navigation assets, menu,
@@ -39,7 +44,16 @@ class MainVesto : public vesto::Sprite {
   bool launchConfigAndVideoAfter = false;
 
   std::shared_ptr<vesto::Sprite> navContainer;
+  // The menu grid, its category and page dots and its arrows, from the menu's construction on.
+  std::shared_ptr<NavigationManager> navManager;
+  std::shared_ptr<PageControl> pageControlX;
+  std::shared_ptr<PageControl> pageControlY;
+  std::shared_ptr<ArrowControl> arrowControl;
   std::shared_ptr<LoadingComponent> LoadingComponentObj;
+  // The progress band, while the first synchronisation runs.
+  std::shared_ptr<LoadingComponentForSynchro> synchroLoader;
+  // The synchroniser, until its completion.
+  std::shared_ptr<SynchroManager> synchroManager;
 
   // Popups currently holding the menu's touches.
   int popupTouchHolds() const { return popupTouchHolds_; }
@@ -48,6 +62,7 @@ class MainVesto : public vesto::Sprite {
  private:
   void onAddedToStage();
   void onLayoutResize();
+  void layoutNav();
   void onStartEvent(NavEvents& e);
   void onStopEvent(NavEvents& e);
   void pauseNav();
@@ -69,5 +84,4 @@ class MainVesto : public vesto::Sprite {
   bool touchRelay_ = false;
   int popupTouchHolds_ = 0;
   std::shared_ptr<vesto::DisplayObject> splash_;
-  std::vector<vesto::DisplayObjectPtr> navParts_;  // the menu's layers while a screen is open
 };

@@ -34,7 +34,7 @@ void ServiceSettings::load(const QString& iniPath) {
       {"server/user", "KORVEL_USER", &GlobalVars::USER, DEFAULT_USER},
       {"server/password", "KORVEL_PASSWORD", &GlobalVars::PASSWORD, {}},
       {"facebook/appId", "KORVEL_APP_ID", &GlobalVars::APP_ID, {}},
-      {"weather/url", "KORVEL_WEATHER_URL", &WEATHER_URL, {}},
+      {"weather/url", "KORVEL_WEATHER_URL", &WEATHER_URL, DEFAULT_WEATHER_URL},
       {"weather/key", "KORVEL_WEATHER_KEY", &WEATHER_KEY, {}},
       {"twitter/consumerKey", "KORVEL_TWITTER_CONSUMER_KEY", &TWITTER_CONSUMER_KEY, {}},
       {"twitter/consumerSecret", "KORVEL_TWITTER_CONSUMER_SECRET", &TWITTER_CONSUMER_SECRET, {}},

@@ -23,6 +23,9 @@ class ServiceSettings {
   // Used when neither the file nor the environment gives a server address or user.
   static inline const QString DEFAULT_SERVER_URL = QStringLiteral("http://127.0.0.1:8765/wendrix/rest/");
   static inline const QString DEFAULT_USER = QStringLiteral("korvel");
+  // Used when neither the file nor the environment gives a weather address: the real service,
+  // over TLS, since its requests carry the key and the phone's position.
+  static inline const QString DEFAULT_WEATHER_URL = QStringLiteral("https://api.openweathermap.org");
 
   // Base address and key of the weather service.
   static inline QString WEATHER_URL;

@@ -67,6 +67,18 @@ UrlOpener& Services::urlOpener() {
       [] { return std::make_shared<OutboxUrlOpener>(Outbox(outboxFolder(DeviceProfile{}, folders()), {})); });
 }
 
+GeolocationKit& Services::geolocation() {
+  return require<GeolocationKit>([] { return QtGeolocationKit::simulatorDefault(); });
+}
+
+AccelerometerKit& Services::accelerometer() {
+  return require<AccelerometerKit>([] { return std::make_shared<ScriptedAccelerometerKit>(); });
+}
+
+Http& Services::http() {
+  return require<Http>([] { return std::make_shared<QtHttp>(); });
+}
+
 void installQtServices(const DeviceProfile& profile, NoticeSink notice) {
   auto folders = std::make_shared<QtFolders>(profile);
   const Outbox outbox(outboxFolder(profile, *folders), std::move(notice));
@@ -78,6 +90,9 @@ void installQtServices(const DeviceProfile& profile, NoticeSink notice) {
   Services::install<SocialKit>(std::make_shared<OutboxSocialKit>(outbox));
   Services::install<ImageCodecs>(std::make_shared<QtImageCodecs>());
   Services::install<UrlOpener>(std::make_shared<OutboxUrlOpener>(outbox));
+  Services::install<Http>(std::make_shared<QtHttp>());
+  Services::install<GeolocationKit>(QtGeolocationKit::simulatorDefault());
+  Services::install<AccelerometerKit>(std::make_shared<ScriptedAccelerometerKit>());
 }
 
 }  // namespace device

@@ -5,11 +5,14 @@
 #include <stdexcept>
 #include <typeindex>
 
+#include "device/Accelerometer.h"
 #include "device/Application.h"
 #include "device/Capabilities.h"
 #include "device/DeviceProfile.h"
 #include "device/Extensions.h"
 #include "device/Folders.h"
+#include "device/Http.h"
+#include "device/Geolocation.h"
 #include "device/ImageCodecs.h"
 #include "device/NetworkInfo.h"
 #include "device/Outbox.h"
@@ -38,6 +41,12 @@ class Services {
   static SocialKit& social();
   static ImageCodecs& codecs();
   static UrlOpener& urlOpener();
+  // The web requests.
+  static Http& http();
+  // Positioning; by default the recorded drive of the simulator (QtGeolocationKit::simulatorDefault).
+  static GeolocationKit& geolocation();
+  // The accelerometer; by default a tilt the simulator sets (ScriptedAccelerometerKit).
+  static AccelerometerKit& accelerometer();
 
   // Puts impl in use for interface T; nullptr marks the service as unavailable.
   template <class T>

@@ -73,6 +73,8 @@ class ShellTest : public ::testing::Test {
     device::Services::install<device::NetworkInfo>(network);
     device::Services::install<device::Extensions>(extensions);
     resetShell();
+    // The shell starts without the content synchronisation (tested on its own).
+    GlobalVars::SKIP_FIRST_SYNC = true;
     RecordingScreen::log = &screenLog;
   }
 

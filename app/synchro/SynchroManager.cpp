@@ -1,0 +1,255 @@
+#include "synchro/SynchroManager.h"
+
+#include <QDir>
+#include <set>
+#include <stdexcept>
+
+#include "InterfaceManager.h"
+#include "core/Files.h"
+#include "core/Loop.h"
+#include "core/Xml.h"
+#include "device/DataStorage.h"
+#include "device/Services.h"
+#include "events/NavEvents.h"
+#include "events/SynchroEvents.h"
+#include "globalvars/GlobalVars.h"
+#include "locale/LocaleManager.h"
+#include "nativeExtensions/MyQuabrioANE.h"
+#include "synchro/MediaDownloadOperation.h"
+#include "synchro/SynchroDownloader.h"
+
+namespace {
+
+QString text(const QString& key) {
+  return GlobalVars::locales ? GlobalVars::locales->getString(QStringLiteral("bundleName"), key) : QString();
+}
+
+// Records whose names may stand as file names in the private data folder.
+MediaList safeOnly(const MediaList& list) {
+  MediaList out;
+  for (const auto& m : list)
+    if (m && m->hasSafeNames()) out.push_back(m);
+  return out;
+}
+
+// The list as stored: the root element alone, UTF-8 without a byte-order mark.
+QByteArray storedText(const QDomDocument& doc) { return core::xml::serialize(doc.documentElement()).toUtf8(); }
+
+}  // namespace
+
+SynchroManager::SynchroManager() {
+  // Only instance() constructs it.
+  if (!constructing_) throw std::logic_error("Singleton error");
+}
+
+SynchroManager::~SynchroManager() { dropDownloader(); }
+
+SynchroManager& SynchroManager::instance() { return *instancePtr(); }
+
+std::shared_ptr<SynchroManager> SynchroManager::instancePtr() {
+  if (!instance_) {
+    constructing_ = true;
+    instance_ = std::make_shared<SynchroManager>();
+    constructing_ = false;
+  }
+  return instance_;
+}
+
+void SynchroManager::resetInstance() { instance_.reset(); }
+
+QByteArray SynchroManager::authorization() {
+  // Each character is taken as one byte.
+  return "Basic " + (GlobalVars::USER + QLatin1Char(':') + GlobalVars::PASSWORD).toLatin1().toBase64();
+}
+
+void SynchroManager::init() {
+  if (started_) return;
+  started_ = true;
+  readStored(GlobalVars::RULES_XML, [this](QDomDocument rules) {
+    storedRules_ = rules;
+    readStored(GlobalVars::MEDIAS_XML, [this](QDomDocument medias) {
+      storedMedias_ = medias;
+      getListRules();
+    });
+  });
+}
+
+void SynchroManager::readStored(const QString& path, std::function<void(QDomDocument)> then) {
+  if (path.isEmpty() || !core::files::exists(path)) {
+    // Still on a later turn of the loop, as a read would be.
+    core::Loop::post([then] { then(QDomDocument()); }, this);
+    return;
+  }
+  core::files::readAsync(path, this, [then](core::files::ReadResult r) {
+    QDomDocument doc;
+    if (!r.ok() || !core::xml::parse(r.data, doc)) doc = QDomDocument();
+    then(doc);
+  });
+}
+
+void SynchroManager::requestList(const QString& relativePath, Done then) {
+  body_.clear();
+  device::HttpRequest request;
+  request.url = QUrl(GlobalVars::SERVER_URL + relativePath);
+  request.setHeader("Authorization", authorization());
+  request.inactivityTimeoutMs = LIST_TIMEOUT_MS;
+  auto status = std::make_shared<int>(0);
+  device::HttpHandlers h;
+  // Every outcome goes through a posted task, so the transfer is never dropped inside its own
+  // callback and the next step starts on a fresh turn of the loop.
+  auto conclude = [this, then](std::optional<QDomDocument> doc) {
+    core::Loop::post(
+        [this, then, doc] {
+          request_.reset();
+          body_.clear();
+          then(doc);
+        },
+        this);
+  };
+  h.onHead = [this, status, conclude](const device::HttpResponseHead& head) {
+    *status = head.status;
+    if (head.status != 200 || head.contentLength > MAX_LIST_BYTES) {
+      request_->abort();
+      conclude(std::nullopt);
+    }
+  };
+  h.onData = [this, conclude](const QByteArray& bytes) {
+    body_.append(bytes);
+    if (body_.size() > MAX_LIST_BYTES) {
+      request_->abort();
+      conclude(std::nullopt);
+    }
+  };
+  h.onFinished = [this, status, conclude] {
+    QDomDocument doc;
+    if (*status == 200 && core::xml::parse(body_, doc) && !doc.documentElement().isNull())
+      conclude(doc);
+    else
+      conclude(std::nullopt);
+  };
+  h.onError = [conclude](device::HttpError, const QString&) { conclude(std::nullopt); };
+  request_ = device::Services::http().send(request, std::move(h));
+}
+
+void SynchroManager::getListRules() {
+  requestList(QStringLiteral("secured/rules"), [this](std::optional<QDomDocument> doc) {
+    if (!doc) {
+      error();
+      return;
+    }
+    receivedRules_ = *doc;
+    getListMedias();
+  });
+}
+
+void SynchroManager::getListMedias() {
+  requestList(QStringLiteral("secured/medias"), [this](std::optional<QDomDocument> doc) {
+    if (!doc) {
+      error();
+      return;
+    }
+    receivedMedias_ = *doc;
+    initSynchro();
+  });
+}
+
+void SynchroManager::initSynchro() {
+  const MediaList received = safeOnly(MediaXmlHelper::parse(receivedMedias_));
+  MediaList candidates;
+  if (storedMedias_.isNull()) {
+    candidates = received;
+  } else {
+    const MediaList stored = safeOnly(MediaXmlHelper::parse(storedMedias_));
+    candidates = MediaXmlHelper::mediaToDownload(stored, received);
+    toDelete_ = MediaXmlHelper::mediaToDelete(stored, received);
+    // A listed media whose stored file is missing (a failed move, a crash before the move, a
+    // changed extension) is fetched again.
+    for (const auto& m : received)
+      if (!core::files::exists(SynchroDownloader::targetPath(*m))) candidates.push_back(m);
+  }
+  // One download per stored file name: two records naming the same file would race for it.
+  std::set<QString> names;
+  for (const auto& m : candidates)
+    if (names.insert(m->storedFileName()).second) toDownload_.push_back(m);
+  compared_ = true;
+  if (toDownload_.empty()) {
+    finish();
+    return;
+  }
+  startSynchro();
+}
+
+void SynchroManager::startSynchro() {
+  InterfaceManager::getInstance().addEventListener(NavEvents::NavEvent_POPUP_CLOSED, this,
+                                                   &SynchroManager::onPopupClosed);
+  InterfaceManager::getInstance().showKorvelPopup(text(QStringLiteral("WIFI")));
+}
+
+void SynchroManager::onPopupClosed() {
+  InterfaceManager::getInstance().removeEventListener(NavEvents::NavEvent_POPUP_CLOSED, this,
+                                                      &SynchroManager::onPopupClosed);
+  downloader_ = std::make_shared<SynchroDownloader>(toDownload_);
+  downloader_->addEventListener(SynchroEvents::SynchroEvent_PROGRESS, this, &SynchroManager::onDownloaderProgress);
+  downloader_->addEventListener(SynchroEvents::SynchroEvents_COMPLETE, this, &SynchroManager::onDownloaderComplete);
+  downloader_->addEventListener(SynchroEvents::SynchroEvents_ERROR, this, &SynchroManager::onDownloaderError);
+  downloader_->startDownLoad();
+}
+
+void SynchroManager::onDownloaderProgress(SynchroEvents& e) { dispatchEvent(e); }
+
+void SynchroManager::dropDownloader() {
+  if (!downloader_) return;
+  downloader_->kill();
+  downloader_->removeEventListenersOf(this);
+  // Dropped on a later turn: it may be dispatching right now.
+  auto keep = downloader_;
+  downloader_.reset();
+  core::Loop::post([keep] {});
+}
+
+void SynchroManager::onDownloaderComplete() {
+  dropDownloader();
+  finish();
+}
+
+void SynchroManager::onDownloaderError() {
+  dropDownloader();
+  error();
+}
+
+void SynchroManager::finish() {
+  for (const auto& m : toDownload_) {
+    const QString target = SynchroDownloader::targetPath(*m);
+    const QString temp = target + MediaDownloadOperation::DONWLOAD_EXTENSION;
+    MyQuabrioANE mover;
+    // A failed move leaves the file missing; the next run fetches it again.
+    if (!mover.moveFile(temp, target)) core::files::remove(temp);
+    mover.dispose();
+  }
+  for (const auto& m : toDelete_) {
+    const QString path = SynchroDownloader::targetPath(*m);
+    if (core::files::exists(path)) core::files::remove(path);
+  }
+  core::files::writeAtomic(GlobalVars::MEDIAS_XML, storedText(receivedMedias_));
+  core::files::writeAtomic(GlobalVars::RULES_XML, storedText(receivedRules_));
+  deliver(receivedRules_, receivedMedias_);
+}
+
+void SynchroManager::error() {
+  InterfaceManager::getInstance().showKorvelPopup(text(QStringLiteral("NO_NETWORK")));
+  if (compared_) {
+    for (const auto& m : toDownload_) {
+      const QString temp = SynchroDownloader::targetPath(*m) + MediaDownloadOperation::DONWLOAD_EXTENSION;
+      if (core::files::exists(temp)) core::files::remove(temp);
+    }
+  }
+  deliver(storedRules_, storedMedias_);
+}
+
+void SynchroManager::deliver(const QDomDocument& rules, const QDomDocument& medias) {
+  finished_ = true;
+  SynchroEvents done(SynchroEvents::SynchroEvents_COMPLETE);
+  done.rules = rules;
+  done.medias = medias;
+  dispatchEvent(done);
+}

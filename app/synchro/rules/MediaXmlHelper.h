@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDomDocument>
+#include <memory>
+#include <vector>
+
+#include "synchro/rules/MediaVo.h"
+
+// A media list in document order.
+using MediaList = std::vector<std::shared_ptr<MediaVo>>;
+
+// Reads the media list and compares two of them.
+class MediaXmlHelper {
+ public:
+  MediaXmlHelper() = delete;
+
+  // Each child element of the root is one media, in document order; each record also goes into
+  // GlobalVars::MEDIAS_DICT under its id as it is read. Names are not checked here.
+  static MediaList parse(const QDomDocument& doc);
+  static MediaList parse(const QDomElement& root);
+  // The records of newList, in its order, whose fileId is the fileId of no record of oldList.
+  static MediaList mediaToDownload(const MediaList& oldList, const MediaList& newList);
+  // The records of oldList, in its order, whose fileId is the fileId of no record of newList.
+  static MediaList mediaToDelete(const MediaList& oldList, const MediaList& newList);
+};

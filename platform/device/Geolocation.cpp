@@ -1,0 +1,113 @@
+#include "device/Geolocation.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QGeoPositionInfo>
+#include <QGeoPositionInfoSource>
+#include <QNmeaPositionInfoSource>
+#include <QObject>
+#include <QPointer>
+
+#include "device/GeolocationDrive.h"
+
+namespace device {
+
+namespace {
+
+GeolocationFix toFix(const QGeoPositionInfo& info) {
+  GeolocationFix f;
+  const QGeoCoordinate c = info.coordinate();
+  f.latitude = c.latitude();
+  f.longitude = c.longitude();
+  f.altitude = c.altitude();
+  auto attr = [&info](QGeoPositionInfo::Attribute a) {
+    return info.hasAttribute(a) ? info.attribute(a) : GeolocationFix::NaN;
+  };
+  f.horizontalAccuracy = attr(QGeoPositionInfo::HorizontalAccuracy);
+  f.verticalAccuracy = attr(QGeoPositionInfo::VerticalAccuracy);
+  f.speed = attr(QGeoPositionInfo::GroundSpeed);
+  f.heading = attr(QGeoPositionInfo::Direction);
+  if (info.timestamp().isValid()) f.timestamp = static_cast<double>(info.timestamp().toMSecsSinceEpoch());
+  return f;
+}
+
+// One Qt source behind the Geolocation interface.
+class QtGeolocation : public Geolocation {
+ public:
+  explicit QtGeolocation(QGeoPositionInfoSource* source) : source_(source) {
+    source_->setUpdateInterval(static_cast<int>(interval_));
+    QObject::connect(source_, &QGeoPositionInfoSource::positionUpdated, source_, [this](const QGeoPositionInfo& info) {
+      if (!info.isValid()) return;
+      GeolocationEvent e(UPDATE, toFix(info));
+      dispatchEvent(e);  // may drop this source: nothing below touches it
+    });
+    QObject::connect(source_, &QGeoPositionInfoSource::errorOccurred, source_,
+                     [this](QGeoPositionInfoSource::Error error) {
+                       if (error != QGeoPositionInfoSource::AccessError || denied_) return;
+                       denied_ = true;
+                       dispatchEventWith(STATUS);
+                     });
+    source_->startUpdates();
+    if (source_->error() == QGeoPositionInfoSource::AccessError) denied_ = true;
+  }
+
+  ~QtGeolocation() override {
+    if (!source_) return;
+    QObject::disconnect(source_, nullptr, nullptr, nullptr);
+    source_->stopUpdates();
+    // The source may be in the middle of emitting the signal that led here.
+    source_->deleteLater();
+  }
+
+  bool accessDenied() const override { return denied_; }
+  void setRequestedUpdateInterval(double ms) override {
+    interval_ = ms;
+    if (source_) source_->setUpdateInterval(static_cast<int>(ms));
+  }
+  double requestedUpdateInterval() const override { return interval_; }
+
+ private:
+  QPointer<QGeoPositionInfoSource> source_;
+  double interval_ = 1000;
+  bool denied_ = false;
+};
+
+}  // namespace
+
+QtGeolocationKit::QtGeolocationKit(SourceFactory factory, bool supported)
+    : factory_(std::move(factory)), supported_(supported && factory_) {}
+
+std::shared_ptr<QtGeolocationKit> QtGeolocationKit::system() {
+  const bool any = !QGeoPositionInfoSource::availableSources().isEmpty();
+  return std::make_shared<QtGeolocationKit>([] { return QGeoPositionInfoSource::createDefaultSource(nullptr); }, any);
+}
+
+std::shared_ptr<QtGeolocationKit> QtGeolocationKit::nmeaReplay(QByteArray nmea) {
+  return std::make_shared<QtGeolocationKit>([nmea]() -> QGeoPositionInfoSource* {
+    auto* source = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode);
+    auto* buffer = new QBuffer(source);
+    buffer->setData(nmea);
+    buffer->open(QIODevice::ReadOnly);
+    source->setDevice(buffer);
+    return source;
+  });
+}
+
+std::shared_ptr<QtGeolocationKit> QtGeolocationKit::simulatorDefault() {
+  const QString path = qEnvironmentVariable("SIM_NMEA_FILE");
+  if (!path.isEmpty()) {
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) return nmeaReplay(f.readAll());
+  }
+  // Long enough for an hour of driving about.
+  return nmeaReplay(geodrive::recordedDrive(12));
+}
+
+std::shared_ptr<Geolocation> QtGeolocationKit::create() {
+  if (!supported_) return nullptr;
+  QGeoPositionInfoSource* source = factory_();
+  if (!source) return nullptr;
+  return std::make_shared<QtGeolocation>(source);
+}
+
+}  // namespace device

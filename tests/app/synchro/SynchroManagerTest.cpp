@@ -1,0 +1,468 @@
+#include <QFileInfo>
+#include <set>
+#include <stdexcept>
+
+#include "SynchroFixture.h"
+#include "core/Xml.h"
+#include "synchro/MediaDownloadOperation.h"
+#include "synchro/rules/ClauseVo.h"
+#include "synchro/rules/RuleVo.h"
+#include "synchro/rules/RulesXmlHelper.h"
+#include "synchro/rules/SensorVo.h"
+
+namespace {
+
+using Failure = ContentStandin::Failure;
+using Route = ContentStandin::Route;
+
+int children(const QDomDocument& doc) {
+  int n = 0;
+  for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) ++n;
+  return n;
+}
+
+QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files, QDir::Name); }
+
+TEST(SynchroManagerSingletonTest, ASecondConstructionRaisesSingletonError) {
+  SynchroManager::resetInstance();
+  SynchroManager& first = SynchroManager::instance();
+  EXPECT_EQ(&first, &SynchroManager::instance());
+  try {
+    SynchroManager second;
+    FAIL() << "constructed a second synchroniser";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "Singleton error");
+  }
+  SynchroManager::resetInstance();
+}
+
+TEST_F(SynchroTest, FirstStartDownloadsEveryMediaAfterTheWifiMessageAndStoresBothLists) {
+  server.setMedia({media(1, "a1"), media(2, "b2", "mp4", 70000), media(3, "c3", "jpg", 1)});
+  RunResult r = run();
+
+  EXPECT_EQ(popups, std::vector<QString>{wifi()});
+  ASSERT_FALSE(r.progress.empty());
+  EXPECT_EQ(r.progress.front(), std::make_pair(1.0, 3.0));
+  EXPECT_EQ(r.progress.back(), std::make_pair(3.0, 3.0));
+  EXPECT_TRUE(std::any_of(r.progress.begin(), r.progress.end(), [](auto p) { return p.first == 2; }));
+  EXPECT_EQ(r.ratios.back(), 1.0);
+  EXPECT_EQ(read(priv("a1.png")), contentOf(1, 30000));
+  EXPECT_EQ(read(priv("b2.mp4")), contentOf(2, 70000));
+  EXPECT_EQ(read(priv("c3.jpg")), contentOf(3, 1));
+  EXPECT_EQ(filesIn(DataStorage::filePrivate()),
+            (QStringList{"a1.png", "b2.mp4", "c3.jpg", "medias.xml", "rules.xml"}));
+
+  // Stored as the received documents: the root element alone, UTF-8 without a byte-order mark.
+  for (const QString& name : {QString("medias.xml"), QString("rules.xml")}) {
+    const QByteArray stored = read(priv(name));
+    EXPECT_TRUE(stored.startsWith('<') && !stored.startsWith("<?xml")) << name.toStdString();
+  }
+  QDomDocument storedMedias;
+  ASSERT_TRUE(core::xml::parse(read(priv("medias.xml")), storedMedias));
+  EXPECT_EQ(children(storedMedias), 3);
+  EXPECT_EQ(read(priv("rules.xml")), kRules);
+
+  ASSERT_TRUE(r.completed);
+  EXPECT_EQ(children(r.medias), 3);
+  EXPECT_EQ(children(r.rules), 1);
+  EXPECT_EQ(GlobalVars::MEDIAS_DICT.count(2), 1u);
+}
+
+TEST_F(SynchroTest, RunsOnceAndNothingIsDownloadedBeforeThePopupCloses) {
+  server.setMedia({media(1, "a1")});
+  autoClose = false;
+  RunResult r;
+  start(r);
+  ASSERT_TRUE(spinUntil([&] { return !popups.empty(); }));
+  SynchroManager::instance().init();  // a second call starts nothing
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(dataRequests(), 0);
+  EXPECT_EQ(server.count("secured/rules"), 1);
+  InterfaceManager::getInstance().dispatchKorvelPopupClosed();
+  ASSERT_TRUE(spinUntil([&] { return r.completed; }));
+  EXPECT_EQ(dataRequests(), 1);
+}
+
+// A second start against a changed server: what is fetched, deleted and shown.
+struct ChangeCase {
+  const char* name;
+  std::vector<ContentStandin::Media> next;
+  std::vector<int> fetchedIds;
+  QStringList files;
+  bool message;
+};
+
+TEST_F(SynchroTest, ASecondStartFetchesOnlyWhatIsNewAndDeletesWhatIsGone) {
+  const std::vector<ChangeCase> cases = {
+      {"nothing new", {media(1, "a1"), media(2, "b2")}, {}, {"a1.png", "b2.png"}, false},
+      {"one added", {media(1, "a1"), media(2, "b2"), media(3, "c3")}, {3}, {"a1.png", "b2.png", "c3.png"}, true},
+      {"one removed", {media(1, "a1")}, {}, {"a1.png"}, false},
+      // Compared by fileId alone: a new version or id under the same fileId fetches nothing.
+      {"version and id changed", {media(1, "a1", "png", 30000, 9), media(7, "b2")}, {}, {"a1.png", "b2.png"}, false},
+      {"emptied", {}, {}, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& f : filesIn(DataStorage::filePrivate())) QFile::remove(priv(f));
+    server.setMedia({media(1, "a1"), media(2, "b2")});
+    ASSERT_TRUE(run().completed);
+    const int before = dataRequests();
+
+    server.setMedia(c.next);
+    const std::vector<ContentStandin::Media> served = c.next;
+    RunResult r = run();
+    ASSERT_TRUE(r.completed);
+    EXPECT_EQ(dataRequests() - before, static_cast<int>(c.fetchedIds.size()));
+    for (int id : c.fetchedIds) EXPECT_GE(server.count("secured/medias/data/" + QString::number(id)), 1);
+    EXPECT_EQ(popups.empty(), !c.message);
+    QStringList expected = c.files;
+    expected << "medias.xml"
+             << "rules.xml";
+    expected.sort();
+    EXPECT_EQ(filesIn(DataStorage::filePrivate()), expected);
+    EXPECT_EQ(children(r.medias), static_cast<int>(served.size()));
+    QDomDocument stored;
+    ASSERT_TRUE(core::xml::parse(read(priv("medias.xml")), stored));
+    EXPECT_EQ(children(stored), static_cast<int>(served.size()));
+  }
+}
+
+// A list request that fails: the stored lists are delivered and nothing on disk changes.
+struct ListFailure {
+  const char* name;
+  Route route;
+  std::optional<Failure> failure;  // none: the connection is refused
+  double stallMs = 0;              // test time to let pass while the request hangs
+};
+
+TEST_F(SynchroTest, AFailedListRequestDeliversTheStoredListsAndChangesNothing) {
+  const std::vector<ListFailure> cases = {
+      {"rules 401", Route::Rules, Failure::Unauthorized},
+      {"rules 500", Route::Rules, Failure::ServerError},
+      {"rules not XML", Route::Rules, Failure::NotXml},
+      {"medias 401", Route::Medias, Failure::Unauthorized},
+      {"medias 500", Route::Medias, Failure::ServerError},
+      {"medias not XML", Route::Medias, Failure::NotXml},
+      {"medias short body", Route::Medias, Failure::ShortBody},
+      {"medias cut chunks", Route::Medias, Failure::ChunkedCut},
+      {"medias stall", Route::Medias, Failure::Stall, SynchroManager::LIST_TIMEOUT_MS},
+      {"rules stall", Route::Rules, Failure::Stall, SynchroManager::LIST_TIMEOUT_MS},
+      {"refused", Route::Any, std::nullopt},
+  };
+  server.setMedia({media(1, "a1"), media(2, "b2")});
+  ASSERT_TRUE(run().completed);
+  const QByteArray storedMedias = read(priv("medias.xml"));
+  const QByteArray storedRules = read(priv("rules.xml"));
+  server.setMedia({media(3, "c3")});  // what a good run would fetch and delete
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearScripts();
+    if (c.failure)
+      server.script(c.route, *c.failure);
+    else
+      server.setRefusing(true);
+    const int before = dataRequests();
+    RunResult r;
+    start(r);
+    if (c.stallMs > 0) {
+      const QString path = c.route == Route::Rules ? "secured/rules" : "secured/medias";
+      const int asked = server.count(path);
+      ASSERT_TRUE(spinUntil([&] { return server.count(path) > asked; }));
+      for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+      EXPECT_FALSE(r.completed);
+      clock->advance(c.stallMs);
+    }
+    ASSERT_TRUE(spinUntil([&] { return r.completed; }));
+    server.setRefusing(false);
+    EXPECT_EQ(popups, std::vector<QString>{noNetwork()});
+    EXPECT_EQ(dataRequests(), before);
+    EXPECT_EQ(children(r.medias), 2);
+    EXPECT_EQ(children(r.rules), 1);
+    EXPECT_EQ(read(priv("medias.xml")), storedMedias);
+    EXPECT_EQ(read(priv("rules.xml")), storedRules);
+    EXPECT_EQ(filesIn(DataStorage::filePrivate()), (QStringList{"a1.png", "b2.png", "medias.xml", "rules.xml"}));
+  }
+}
+
+TEST_F(SynchroTest, OfflineFirstStartDeliversNeitherList) {
+  server.setRefusing(true);
+  RunResult r = run();
+  EXPECT_TRUE(r.rules.isNull());
+  EXPECT_TRUE(r.medias.isNull());
+  EXPECT_EQ(popups, std::vector<QString>{noNetwork()});
+  EXPECT_TRUE(filesIn(DataStorage::filePrivate()).isEmpty());
+}
+
+TEST_F(SynchroTest, AnUnreadableStoredListCountsAsAbsent) {
+  QFile f(priv("medias.xml"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("<medias><media>");  // torn
+  f.close();
+  server.setMedia({media(1, "a1")});
+  RunResult r = run();
+  EXPECT_EQ(popups, std::vector<QString>{wifi()});  // everything is new
+  EXPECT_EQ(read(priv("a1.png")), contentOf(1, 30000));
+
+  server.setRefusing(true);
+  QFile::remove(priv("rules.xml"));
+  RunResult offline = run();
+  EXPECT_TRUE(offline.rules.isNull());
+  EXPECT_EQ(children(offline.medias), 1);
+}
+
+TEST_F(SynchroTest, ForeignWellFormedListsAreTakenAsListsWithoutUsableMedia) {
+  server.setMedia({media(1, "a1")});
+  server.script(Route::Medias, Failure::ForeignXml);
+  RunResult r = run();
+  ASSERT_TRUE(r.completed);
+  EXPECT_TRUE(popups.empty());
+  EXPECT_EQ(dataRequests(), 0);
+  EXPECT_EQ(filesIn(DataStorage::filePrivate()), (QStringList{"medias.xml", "rules.xml"}));
+}
+
+TEST_F(SynchroTest, HostileMediaNamesAreSkippedAndNothingOutsideThePrivateFolderIsTouched) {
+  const QString outside = QDir(DataStorage::filePrivate()).filePath("../victim.txt");
+  QFile victim(outside);
+  ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+  victim.write("keep");
+  victim.close();
+  QFile config(priv("config.xml"));
+  ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+  config.write("<data/>");
+  config.close();
+  GlobalVars::CONFIG_FILE = priv("config.xml");
+
+  // A stored list that names files outside and the app's own files: none of them is deleted.
+  const QByteArray storedList =
+      "<medias><media><extension>txt</extension><fileID>../victim</fileID><id>20</id></media>"
+      "<media><extension>xml</extension><fileID>config</fileID><id>21</id></media>"
+      "<media><extension>png</extension><fileID>a1</fileID><id>1</id></media></medias>";
+  QFile stored(priv("medias.xml"));
+  ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+  stored.write(storedList);
+  stored.close();
+
+  std::vector<ContentStandin::Media> list = {
+      media(1, "a1"),
+      media(2, "../../evil"),
+      media(3, "x.y"),
+      media(4, "ok4", "p/ng"),
+      media(5, ""),
+      media(6, QString(65, 'a')),
+      media(7, "rules", "xml"),
+      media(8, "medias", "xml"),
+      media(9, "config", "xml"),
+      media(10, "b-2_B", "mp4"),
+  };
+  server.setMedia(list);
+  RunResult r = run();
+  ASSERT_TRUE(r.completed);
+  EXPECT_EQ(dataRequests(), 2);
+  EXPECT_EQ(server.count("secured/medias/data/1"), 1);
+  EXPECT_EQ(server.count("secured/medias/data/10"), 1);
+  EXPECT_EQ(read(outside), "keep");
+  EXPECT_EQ(read(priv("config.xml")), "<data/>");
+  EXPECT_EQ(filesIn(DataStorage::filePrivate()),
+            (QStringList{"a1.png", "b-2_B.mp4", "config.xml", "medias.xml", "rules.xml"}));
+  EXPECT_FALSE(QFileInfo::exists(QDir(DataStorage::filePrivate()).filePath("../../evil.png")));
+}
+
+TEST_F(SynchroTest, AMissingStoredFileIsFetchedAgainSoACrashBeforeTheMoveRepairsItself) {
+  server.setMedia({media(1, "a1"), media(2, "b2")});
+  ASSERT_TRUE(run().completed);
+  // As after a crash between the download and the move: the list is stored, the file is not
+  // in place, a stale temporary file lies about.
+  QFile::remove(priv("b2.png"));
+  QFile stale(priv("b2.png.download"));
+  ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+  stale.write("stale");
+  stale.close();
+  const int before = dataRequests();
+
+  RunResult r = run();
+  ASSERT_TRUE(r.completed);
+  EXPECT_EQ(dataRequests() - before, 1);
+  EXPECT_EQ(server.count("secured/medias/data/2"), 2);
+  EXPECT_EQ(popups, std::vector<QString>{wifi()});
+  EXPECT_EQ(read(priv("b2.png")), contentOf(2, 30000));
+  EXPECT_FALSE(QFileInfo::exists(priv("b2.png.download")));
+
+  // A changed extension under the same fileId fetches the file under its new name.
+  server.setMedia({media(1, "a1"), media(2, "b2", "jpg")});
+  ASSERT_TRUE(run().completed);
+  EXPECT_EQ(read(priv("b2.jpg")), contentOf(2, 30000));
+}
+
+TEST_F(SynchroTest, AFailedMoveIsRepairedByTheNextStart) {
+  server.setMedia({media(1, "a1")});
+  // A folder in the way of the final name makes the move fail.
+  ASSERT_TRUE(QDir().mkpath(priv("a1.png/inner")));
+  RunResult r = run();
+  ASSERT_TRUE(r.completed);
+  EXPECT_FALSE(QFileInfo::exists(priv("a1.png.download")));
+  EXPECT_TRUE(QFileInfo(priv("a1.png")).isDir());
+  ASSERT_TRUE(QDir(priv("a1.png")).removeRecursively());
+
+  ASSERT_TRUE(run().completed);
+  EXPECT_EQ(read(priv("a1.png")), contentOf(1, 30000));
+}
+
+// Download failures across a run of four files.
+struct DownloadFailure {
+  const char* name;
+  std::vector<std::pair<int, int>> failures;  // media id, times its requests fail
+  Failure failure;
+  bool succeeds;
+  std::vector<std::pair<int, int>> requests;  // media id, data requests expected
+};
+
+TEST_F(SynchroTest, ARunToleratesFiveRestartsOverAllItsFilesAndEndsOnTheSixthFailure) {
+  const std::vector<DownloadFailure> cases = {
+      {"third file fails six times", {{3, 6}}, Failure::ServerError, false, {{1, 1}, {2, 1}, {3, 6}, {4, 0}}},
+      {"two files fail three times each", {{1, 3}, {2, 3}}, Failure::ServerError, false, {{1, 4}, {2, 3}, {4, 0}}},
+      {"five failures are tolerated", {{2, 5}}, Failure::ServerError, true, {{1, 1}, {2, 6}, {3, 1}, {4, 1}}},
+      {"401", {{2, 1}}, Failure::Unauthorized, true, {{2, 2}}},
+      {"short body", {{2, 1}}, Failure::ShortBody, true, {{2, 2}}},
+      {"cut chunks", {{2, 1}}, Failure::ChunkedCut, true, {{2, 2}}},
+      {"no announced length", {{2, 1}}, Failure::NoLength, true, {{2, 2}}},
+      {"a whole chunked body is accepted", {{2, 1}}, Failure::Chunked, true, {{2, 1}}},
+      {"redirect", {{2, 1}}, Failure::Redirect, true, {{2, 2}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& f : filesIn(DataStorage::filePrivate())) QFile::remove(priv(f));
+    server.clearScripts();
+    server.setMedia({media(1, "a1"), media(2, "b2"), media(3, "c3"), media(4, "d4")});
+    std::map<int, int> base;
+    for (int id = 1; id <= 4; ++id) base[id] = server.count("secured/medias/data/" + QString::number(id));
+    for (const auto& [id, times] : c.failures) server.script(Route::Data, c.failure, times, id);
+
+    RunResult r = run();
+    ASSERT_TRUE(r.completed);
+    for (const auto& [id, n] : c.requests)
+      EXPECT_EQ(server.count("secured/medias/data/" + QString::number(id)) - base[id], n) << "media " << id;
+    if (c.succeeds) {
+      EXPECT_EQ(popups, std::vector<QString>{wifi()});
+      for (int id = 1; id <= 4; ++id)
+        EXPECT_EQ(read(priv(QString("%1%2.png").arg(QChar('a' + id - 1)).arg(id))), contentOf(id, 30000));
+    } else {
+      // Nothing moved, nothing stored, every temporary file gone, nothing delivered.
+      EXPECT_EQ(popups, (std::vector<QString>{wifi(), noNetwork()}));
+      EXPECT_TRUE(filesIn(DataStorage::filePrivate()).isEmpty());
+      EXPECT_TRUE(r.medias.isNull());
+      EXPECT_TRUE(r.rules.isNull());
+    }
+  }
+}
+
+TEST_F(SynchroTest, AFailedDownloadRunKeepsTheLastGoodContent) {
+  server.setMedia({media(1, "a1"), media(2, "b2")});
+  ASSERT_TRUE(run().completed);
+  const QByteArray storedMedias = read(priv("medias.xml"));
+
+  server.setMedia({media(2, "b2"), media(3, "c3"), media(4, "d4")});
+  server.script(Route::Data, Failure::ServerError, -1, 4);
+  RunResult r = run();
+  ASSERT_TRUE(r.completed);
+  EXPECT_EQ(server.count("secured/medias/data/4"), 6);
+  EXPECT_EQ(read(priv("medias.xml")), storedMedias);
+  EXPECT_EQ(children(r.medias), 2);
+  // a1 (no longer listed) is not deleted, c3 (arrived) is not moved in, no temporary file stays.
+  EXPECT_EQ(filesIn(DataStorage::filePrivate()), (QStringList{"a1.png", "b2.png", "medias.xml", "rules.xml"}));
+}
+
+TEST_F(SynchroTest, AStalledDownloadFailsAfterSixtySecondsWithoutProgress) {
+  server.setMedia({media(1, "a1", "png", 100000)});
+  server.script(Route::Data, Failure::Stall, 1);
+  RunResult r;
+  start(r);
+  ASSERT_TRUE(spinUntil([&] { return !r.progress.empty(); }));
+  clock->advance(MediaDownloadOperation::TIMEOUT_MS - 1);
+  for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(server.count("secured/medias/data/1"), 1);
+  clock->advance(1);
+  ASSERT_TRUE(spinUntil([&] { return r.completed; }));
+  EXPECT_EQ(server.count("secured/medias/data/1"), 2);
+  EXPECT_EQ(read(priv("a1.png")), contentOf(1, 100000));
+}
+
+TEST_F(SynchroTest, AStatus400IsAskedAgainOnceWithoutCredentialsAtTheFinalAddress) {
+  server.setMedia({media(1, "a1"), media(2, "b2")});
+  server.script(Route::Data, Failure::Redirect, 1, 2);
+  server.script(Route::Data, Failure::BadRequestWhileAuthorized, 1, 2);
+  RunResult ok = run();
+  ASSERT_TRUE(ok.completed);
+  EXPECT_EQ(read(priv("b2.png")), contentOf(2, 30000));
+  const auto& log = server.log();
+  ASSERT_GE(log.size(), 3u);
+  const auto& last = log.back();
+  EXPECT_EQ(last.path, "/moved/wendrix/rest/secured/medias/data/2");
+  EXPECT_TRUE(last.authorization.isEmpty());
+  EXPECT_EQ(log[log.size() - 2].path, "/moved/wendrix/rest/secured/medias/data/2");
+  EXPECT_FALSE(log[log.size() - 2].authorization.isEmpty());
+
+  // A server that keeps answering 400 is asked twice per attempt, and the run ends.
+  for (const QString& f : filesIn(DataStorage::filePrivate())) QFile::remove(priv(f));
+  server.clearScripts();
+  server.script(Route::Data, Failure::BadRequest, -1, 1);
+  const int before = server.count("secured/medias/data/1");
+  RunResult failed = run();
+  ASSERT_TRUE(failed.completed);
+  EXPECT_EQ(server.count("secured/medias/data/1") - before, 12);
+  EXPECT_TRUE(failed.medias.isNull());
+}
+
+TEST_F(SynchroTest, CredentialsAreRefusedOverPlainHttpToAnotherHost) {
+  GlobalVars::SERVER_URL = "http://192.0.2.10/wendrix/rest/";
+  RunResult r = run();
+  EXPECT_TRUE(r.medias.isNull());
+  EXPECT_EQ(popups, std::vector<QString>{noNetwork()});
+  EXPECT_TRUE(server.log().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SynchroTest, TheSampleContentSynchronisesAndCoversTheRulesVocabulary) {
+  ASSERT_TRUE(server.loadFolder(KORVEL_STANDIN_CONTENT));
+  RunResult r = run();
+  ASSERT_TRUE(r.completed);
+  ASSERT_FALSE(r.medias.isNull());
+  const MediaList medias = MediaXmlHelper::parse(r.medias);
+  ASSERT_FALSE(medias.empty());
+  bool video = false, picture = false;
+  for (const auto& m : medias) {
+    EXPECT_EQ(read(priv(m->storedFileName())), read(QString(KORVEL_STANDIN_CONTENT) + "/media/" + m->storedFileName()));
+    EXPECT_GT(QFileInfo(priv(m->storedFileName())).size(), 0) << m->storedFileName().toStdString();
+    (m->type == "Video" ? video : picture) = true;
+  }
+  EXPECT_TRUE(video && picture);
+
+  const RuleList rules = RulesXmlHelper::parse(r.rules);
+  std::set<QString> types, sensors, operations;
+  bool inherited = false, noClauses = false, emptyClauses = false;
+  for (const auto& rule : rules) {
+    types.insert(rule->type);
+    if (!rule->clauses) {
+      noClauses = true;
+      continue;
+    }
+    if (rule->clauses->empty()) emptyClauses = true;
+    for (size_t i = 0; i < rule->clauses->size(); ++i) {
+      const auto& c = rule->clauses->at(i);
+      operations.insert(c->operation);
+      if (c->sensor) sensors.insert(c->sensor->name);
+      if (i > 0 && c->sensor && c->sensor == rule->clauses->at(i - 1)->sensor) inherited = true;
+    }
+  }
+  EXPECT_EQ(types, (std::set<QString>{"APP_REC", "PRODUCT_REC", "SERVICE_REC", "SME_RULE"}));
+  EXPECT_EQ(sensors, (std::set<QString>{"Speed", "Temperature", "Weather", "Lang", "Country", "Random", "Store"}));
+  EXPECT_EQ(operations, (std::set<QString>{"Inf", "Sup", "Equal", "NotEqual"}));
+  EXPECT_TRUE(inherited);
+  EXPECT_TRUE(noClauses);
+  EXPECT_TRUE(emptyClauses);
+}
+
+}  // namespace
