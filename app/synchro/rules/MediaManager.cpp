@@ -3,9 +3,12 @@
 #include "globalvars/GlobalVars.h"
 #include "synchro/rules/MediaVo.h"
 
+// A record whose names are not plain file names is never looked up: nothing the server names
+// outside the private folder can be shown or played.
 static const MediaVo* find(int id) {
   const auto it = GlobalVars::MEDIAS_DICT.find(id);
-  return it == GlobalVars::MEDIAS_DICT.end() ? nullptr : it->second.get();
+  if (it == GlobalVars::MEDIAS_DICT.end() || !it->second || !it->second->hasSafeNames()) return nullptr;
+  return it->second.get();
 }
 
 QString MediaManager::getMediaUrl(int id) {

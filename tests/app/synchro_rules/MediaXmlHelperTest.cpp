@@ -96,6 +96,7 @@ TEST_F(MediaXmlHelperTest, LookupsById) {
   parse(QStringLiteral(R"(<m>
     <x><extension>mp4</extension><fileID>a1</fileID><id>1</id><type>Video</type></x>
     <x><extension>jpg</extension><fileID>p2</fileID><id>2</id><type>video</type></x>
+    <x><extension>mp4</extension><fileID>../../config</fileID><id>4</id><type>Video</type></x>
   </m>)"));
   EXPECT_EQ(MediaManager::getMediaUrl(1), "a1.mp4");
   EXPECT_EQ(MediaManager::getMediaName(2), "p2");
@@ -104,6 +105,9 @@ TEST_F(MediaXmlHelperTest, LookupsById) {
   EXPECT_TRUE(MediaManager::getMediaUrl(-1).isNull());
   EXPECT_TRUE(MediaManager::getMediaName(3).isNull());
   EXPECT_FALSE(MediaManager::isVideo(3));
+  // A record whose name is not a plain file name is never looked up.
+  EXPECT_TRUE(MediaManager::getMediaUrl(4).isNull());
+  EXPECT_FALSE(MediaManager::isVideo(4));
 }
 
 TEST(MediaVoNames, OnlyPlainNamesAreSafe) {
