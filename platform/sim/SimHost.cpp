@@ -125,6 +125,20 @@ void SimHost::onKey(int key) {
     pressBack();
   else if (key == Qt::Key_R)
     rotate();
+  else if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)
+    tilt(key);
+}
+
+void SimHost::tilt(int key) {
+  // Each arrow key leans the phone a little; the scripted kit keeps every axis within -1..1 g.
+  auto* kit = dynamic_cast<device::ScriptedAccelerometerKit*>(&device::Services::accelerometer());
+  if (!kit) return;
+  constexpr double step = 0.1;
+  if (key == Qt::Key_Left) kit->nudge(-step, 0, 0);
+  if (key == Qt::Key_Right) kit->nudge(step, 0, 0);
+  if (key == Qt::Key_Up) kit->nudge(0, 0, step);
+  if (key == Qt::Key_Down) kit->nudge(0, 0, -step);
+  notice(QStringLiteral("Tilt %1 %2 %3").arg(kit->tiltX(), 0, 'f', 1).arg(kit->tiltY(), 0, 'f', 1).arg(kit->tiltZ(), 0, 'f', 1));
 }
 
 void SimHost::pressBack() {

@@ -44,6 +44,8 @@ class SimHost : public core::Lifetime {
   void rotate();
   // Sends the app to the background, or brings it back.
   void toggleBackground();
+  // Leans the phone a little for an arrow key (the scripted accelerometer).
+  void tilt(int key);
   // Shows a short notice in the window.
   void notice(const QString& text);
   // Paints the 2D scene (while it is started and its layer visible) and the native layer over
