@@ -47,7 +47,7 @@ QString usageText() {
   QString text = parser.helpText();
   text += QStringLiteral("\nEach option may also come from the environment:");
   for (const Option& o : kOptions) text += QStringLiteral(" %1").arg(QString::fromLatin1(o.env));
-  text += QStringLiteral(".\nKeys: Esc back key, R rotate, B background and back.\n");
+  text += QStringLiteral(".\nKeys: Esc back key, R rotate, B background and back, arrows tilt.\n");
   return text;
 }
 
