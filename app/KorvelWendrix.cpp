@@ -19,6 +19,7 @@
 #include "globalvars/ServiceSettings.h"
 #include "gestures/GestureManager.h"
 #include "native/NativeStage.h"
+#include "ui/AppFonts.h"
 #include "ui/normal_ui/SizeUI.h"
 #include "ui/normal_ui/SplashScreen.h"
 #include "vesto/Vesto.h"
@@ -36,6 +37,7 @@ bool isAndroid() { return GlobalVars::OS == "ANDROID"; }
 KorvelWendrix::KorvelWendrix() {
   currentDocument = this;
   socialReady = false;
+  AppFonts::registerAll();
   device::Services::application().setSystemIdleMode(device::IdleMode::KeepAwake);
   addEventListener(ADDED_TO_STAGE, this, &KorvelWendrix::onAddedToStage, true);
 }

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 #include "events/NavEvents.h"
 #include "events/VideoEvents.h"
+#include "vesto/Fonts.h"
 
 namespace {
 
@@ -116,6 +117,17 @@ TEST_F(ShellTest, AcceptedDisclaimerPlaysTheIntroAndOpensTheSettings) {
   EXPECT_TRUE(stage2D().touchable());
   EXPECT_EQ(doc->stageVideoPlayer, nullptr);
   KorvelWendrix::setStageVideoFactory({});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellTest, FontNamesAreAliasesOfTheInstalledFaces) {
+  boot();
+  EXPECT_EQ(vesto::Fonts::font("korvelHd", 20).family(), "DejaVu Sans");
+  EXPECT_TRUE(vesto::Fonts::font("korvelHdLow", 20).family().startsWith("DejaVu Sans"));
+  EXPECT_EQ(vesto::Fonts::font("digit", 20).family(), "DejaVu Sans Mono");
 }
 
 }  // namespace
