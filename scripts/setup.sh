@@ -7,7 +7,7 @@ PKGS=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-positioning-dev libqt6positioning6-plugins
   qt6-sensors-dev qt6-httpserver-dev qt6-websockets-dev libqt6svg6
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav ffmpeg
-  xvfb xauth fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev curl
+  xvfb xauth fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev curl openssl
 )
 missing=()
 for p in "${PKGS[@]}"; do
