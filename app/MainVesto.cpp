@@ -9,6 +9,7 @@
 #include "components/LoadingComponent.h"
 #include "components/LoadingComponentForSynchro.h"
 #include "core/Files.h"
+#include "core/Timer.h"
 #include "device/DataStorage.h"
 #include "device/MobileBackup.h"
 #include "device/NetworkManager.h"
@@ -125,6 +126,18 @@ void MainVesto::onStopEvent(NavEvents& e) { InterfaceManager::getInstance().stop
 void MainVesto::start() {
   NavEvents load(NavEvents::NavEvent_LOAD);
   dispatchEvent(load);
+  continueStart();
+}
+
+void MainVesto::continueStart() {
+  // The first messages of the start (WIFI, NO_NETWORK) are localised: give the catalogue a
+  // moment to finish reading its two files, so that no popup shows without its text.
+  constexpr double kStep = 10, kLimit = 2000;
+  if (GlobalVars::locales && GlobalVars::locales->queueSize() > 0 && textWaitMs_ < kLimit) {
+    textWaitMs_ += kStep;
+    core::callLater(kStep, this, [this] { continueStart(); });
+    return;
+  }
   if (GlobalVars::SKIP_FIRST_SYNC) {
     loadBasicAssets();
     return;

@@ -61,6 +61,7 @@ class MainVesto : public vesto::Sprite {
 
  private:
   void onAddedToStage();
+  void continueStart();
   void onLayoutResize();
   void layoutNav();
   void onStartEvent(NavEvents& e);
@@ -81,6 +82,7 @@ class MainVesto : public vesto::Sprite {
   void onUpdateLang(core::Event& e);
 
   bool setUp_ = false;
+  double textWaitMs_ = 0;
   bool touchRelay_ = false;
   int popupTouchHolds_ = 0;
   std::shared_ptr<vesto::DisplayObject> splash_;

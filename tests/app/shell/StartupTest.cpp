@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 #include "events/NavEvents.h"
 #include "events/VideoEvents.h"
+#include "locale/LocaleManager.h"
 #include "vesto/Fonts.h"
 
 namespace {
@@ -128,6 +129,23 @@ TEST_F(ShellTest, FontNamesAreAliasesOfTheInstalledFaces) {
   EXPECT_EQ(vesto::Fonts::font("korvelHd", 20).family(), "DejaVu Sans");
   EXPECT_TRUE(vesto::Fonts::font("korvelHdLow", 20).family().startsWith("DejaVu Sans"));
   EXPECT_EQ(vesto::Fonts::font("digit", 20).family(), "DejaVu Sans Mono");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellTest, StartWaitsForTheTextCatalogueBeforeItsFirstMessages) {
+  caps->languageCode = "de";
+  boot();
+  core::Loop::runPending();  // the gate opens; the German bundle waits for its start timer
+  ASSERT_TRUE(doc->vesto()->isStarted());
+  ASSERT_GT(GlobalVars::locales->queueSize(), 0u);
+  EXPECT_EQ(SplashScreenVesto::getInstance().parent(), doc->root().get());
+  EXPECT_FALSE(GlobalVars::IS_LOADING_SUB_APP);  // nothing of the start sequence ran yet
+  pump();
+  EXPECT_EQ(GlobalVars::locales->getString("bundleName", "NO_NETWORK"), "Bitte überprüfe deine Internetverbindung");
+  EXPECT_EQ(SplashScreenVesto::getInstance().parent(), nullptr);  // and the start went on
 }
 
 }  // namespace
