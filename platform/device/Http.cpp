@@ -13,6 +13,7 @@
 namespace device {
 
 namespace {
+constexpr qint64 kReadBufferSize = 1 << 20;  // bytes held for the app between reads
 
 QByteArray findHeader(const HttpHeaders& headers, const QByteArray& name) {
   for (const auto& [k, v] : headers)
@@ -155,6 +156,9 @@ class QtHttpTransfer : public HttpTransfer, public core::Lifetime {
     else
       reply_ = impl_->nam.sendCustomRequest(req, request_.method, request_.body);
     QNetworkReply* r = reply_;
+    // Without a limit the network thread buffers the whole body when the sink is slower than the
+    // socket; a bounded buffer keeps memory flat however large the file.
+    r->setReadBufferSize(kReadBufferSize);
     QObject::connect(r, &QNetworkReply::metaDataChanged, ctx_.get(), [this] { onMeta(); });
     QObject::connect(r, &QNetworkReply::readyRead, ctx_.get(), [this] { onReadyRead(); });
     QObject::connect(r, &QNetworkReply::uploadProgress, ctx_.get(), [this](qint64, qint64) { touch(); });
