@@ -1,12 +1,8 @@
 #include "WeatherClient.h"
 
-#include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 
-#include "core/Clock.h"
+#include "core/Loop.h"
+#include "device/Http.h"
 #include "device/Services.h"
 
 WeatherClient& WeatherClient::current() {
@@ -18,35 +14,37 @@ WeatherClient& WeatherClient::current() {
 bool WeatherClient::isSafeTransport(const QUrl& url) {
   if (!url.isValid()) return false;
   const QString scheme = url.scheme().toLower();
-  if (scheme == QLatin1String("https")) return true;
-  if (scheme != QLatin1String("http")) return false;
-  const QString host = url.host();
-  if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
-  const QHostAddress address(host);
-  return !address.isNull() && address.isLoopback();
+  return scheme == QLatin1String("https") || (scheme == QLatin1String("http") && device::Http::isLoopback(url));
 }
 
-QtWeatherClient::QtWeatherClient(double timeoutMs)
-    : nam_(std::make_unique<QNetworkAccessManager>()), timeoutMs_(timeoutMs) {}
+QtWeatherClient::QtWeatherClient(double timeoutMs) : timeoutMs_(timeoutMs) {}
 
-QtWeatherClient::~QtWeatherClient() = default;
+QtWeatherClient::~QtWeatherClient() {
+  *alive_ = false;
+  for (auto& [id, transfer] : transfers_) transfer->abort();
+}
 
 void QtWeatherClient::get(const QUrl& url, Done done) {
-  QNetworkRequest request(url);
-  request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/xml"));
+  device::HttpRequest request;
+  request.url = url;
+  request.setHeader("Content-Type", "application/xml");
   // A redirect could lead the key elsewhere: it counts as no reply.
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-  QNetworkReply* reply = nam_->get(request);
-  const QPointer<QNetworkReply> guard(reply);
-  const core::Clock::TimerId timeout = core::Clock::get().schedule(timeoutMs_, [guard] {
-    if (guard) guard->abort();  // finishes the reply with an error
-  });
-  QObject::connect(reply, &QNetworkReply::finished, reply, [reply, timeout, done = std::move(done)] {
-    core::Clock::get().cancel(timeout);
-    reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool failed = reply->error() != QNetworkReply::NoError && status == 0;
-    const bool redirected = status >= 300 && status < 400;
-    if (done) done(failed || redirected ? 0 : status, failed || redirected ? QByteArray() : reply->readAll());
-  });
+  request.maxRedirects = 0;
+  request.inactivityTimeoutMs = timeoutMs_;
+  const int id = ++nextId_;
+  auto status = std::make_shared<int>(0);
+  auto body = std::make_shared<QByteArray>();
+  auto finish = [this, id, alive = alive_, done = std::move(done)](int code, const QByteArray& bytes) {
+    if (!*alive) return;
+    // The transfer is being torn down by its own callback: destroy it on a later turn.
+    auto node = transfers_.extract(id);
+    if (!node.empty()) core::Loop::post([t = std::shared_ptr<device::HttpTransfer>(std::move(node.mapped()))] {});
+    if (done) done(code, bytes);
+  };
+  device::HttpHandlers handlers;
+  handlers.onHead = [status](const device::HttpResponseHead& head) { *status = head.status; };
+  handlers.onData = [body](const QByteArray& bytes) { body->append(bytes); };
+  handlers.onFinished = [finish, status, body] { finish(*status, *body); };
+  handlers.onError = [finish](device::HttpError, const QString&) { finish(0, {}); };
+  transfers_[id] = device::Services::http().send(request, std::move(handlers));
 }

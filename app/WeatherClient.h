@@ -5,7 +5,11 @@
 #include <functional>
 #include <memory>
 
-class QNetworkAccessManager;
+#include <map>
+
+namespace device {
+class HttpTransfer;
+}
 
 // Fetches one weather reply. Installed in the device::Services registry (a test installs its
 // own); the default is QtWeatherClient.
@@ -26,17 +30,21 @@ class WeatherClient {
   static bool isSafeTransport(const QUrl& url);
 };
 
-// Qt Network client: TLS verified, redirects not followed, and a time-out on the one clock from
-// the request to the end of the reply.
+// The client on the phone's web requests (device::Http): TLS verified, redirects not followed,
+// and a time-out on the one clock while the reply shows no sign of life.
 class QtWeatherClient : public WeatherClient {
  public:
   static constexpr double kTimeoutMs = 30000;
 
   explicit QtWeatherClient(double timeoutMs = kTimeoutMs);
   ~QtWeatherClient() override;
+  QtWeatherClient(const QtWeatherClient&) = delete;
+  QtWeatherClient& operator=(const QtWeatherClient&) = delete;
   void get(const QUrl& url, Done done) override;
 
  private:
-  std::unique_ptr<QNetworkAccessManager> nam_;
   double timeoutMs_;
+  int nextId_ = 0;
+  std::map<int, std::unique_ptr<device::HttpTransfer>> transfers_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
