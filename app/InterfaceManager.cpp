@@ -166,52 +166,48 @@ void InterfaceManager::stopApp(NavEvents& event) {
   forceMenuNavigationResize();
 }
 
-void InterfaceManager::launchApp(const QString& className, const QString& folder,
-                                 const std::shared_ptr<vesto::AssetManager>& manager) {
-  auto hold = instancePtr();
+vesto::DisplayObjectPtr InterfaceManager::attachScreen(const QString& className, bool reuse) {
   const QString key = screenKey(className);
   vesto::DisplayObjectPtr screen;
   auto it = insClassDict.find(key);
-  if (it != insClassDict.end() && it->second && classNameOf(className) != "StrokePokko") {
+  if (reuse && it != insClassDict.end() && it->second) {
     screen = it->second;
     if (auto* s = dynamic_cast<IScreen*>(screen.get())) s->initReboot();
   } else {
     screen = ScreenRegistry::create(classNameOf(className));
-    if (!screen) return;  // a screen class this build does not have
+    if (!screen) return nullptr;  // a screen class this build does not have
     insClassDict[key] = screen;
   }
   addChild(screen);
-  GlobalVars::CURRENT_SCREEN = key;
-  if (!folder.isEmpty() && manager) loadAssets(folder, manager);
+  return screen;
+}
+
+void InterfaceManager::finishOpening() {
   NavEvents pause(NavEvents::NavEvent_PAUSE);
   dispatchOnStage(pause);
   if (auto loader = getObjClass("LoadingComponent"); loader && loader->parent() == this) addChild(loader);
 }
 
+void InterfaceManager::launchApp(const QString& className, const QString& folder,
+                                 const std::shared_ptr<vesto::AssetManager>& manager) {
+  auto hold = instancePtr();
+  if (!attachScreen(className, classNameOf(className) != "StrokePokko")) return;
+  GlobalVars::CURRENT_SCREEN = screenKey(className);
+  if (!folder.isEmpty() && manager) loadAssets(folder, manager);
+  finishOpening();
+}
+
 void InterfaceManager::launchReco(const QString& className, const QStringList& paths,
                                   const std::shared_ptr<vesto::AssetManager>& manager, const QString& baseFolder) {
   auto hold = instancePtr();
-  const QString key = screenKey(className);
-  vesto::DisplayObjectPtr screen;
-  auto it = insClassDict.find(key);
-  if (it != insClassDict.end() && it->second) {
-    screen = it->second;
-    if (auto* s = dynamic_cast<IScreen*>(screen.get())) s->initReboot();
-  } else {
-    screen = ScreenRegistry::create(classNameOf(className));
-    if (!screen) return;
-    insClassDict[key] = screen;
-  }
-  addChild(screen);
+  if (!attachScreen(className, true)) return;
   classPreviousRecoClass = GlobalVars::CURRENT_SCREEN;
-  GlobalVars::CURRENT_SCREEN = key;
+  GlobalVars::CURRENT_SCREEN = screenKey(className);
   if (!paths.isEmpty() && manager) {
     manager->enqueueFiles(paths, baseFolder);
     load(manager, true);
   }
-  NavEvents pause(NavEvents::NavEvent_PAUSE);
-  dispatchOnStage(pause);
-  if (auto loader = getObjClass("LoadingComponent"); loader && loader->parent() == this) addChild(loader);
+  finishOpening();
 }
 
 void InterfaceManager::closeApp(const QString& className, const std::shared_ptr<vesto::AssetManager>& manager,

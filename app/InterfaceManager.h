@@ -74,8 +74,11 @@ class InterfaceManager : public vesto::Sprite {
  private:
   InterfaceManager() = default;
   void load(const std::shared_ptr<vesto::AssetManager>& manager, bool announce);
+  // Takes the registered instance (reuse) or makes a new one, and puts it on top; nullptr when
+  // this build has no such class.
+  vesto::DisplayObjectPtr attachScreen(const QString& className, bool reuse);
+  // The menu goes away and the loading overlay stays above the screens.
+  void finishOpening();
   void dispatchOnStage(core::Event& e);
-  void openWithPortraitStep(const QString& className, const QString& folder,
-                            const std::shared_ptr<vesto::AssetManager>& manager);
   static bool isAndroid();
 };
