@@ -55,7 +55,7 @@ void BasicView::onResize(core::Event*) {
   header->onResize();
   layout.getSizeAbs(logo.get(), 0.26, 0.26, "keepRatio");
   logo->setPosition(0, 0);
-  const double sy = std::isnan(GlobalVars::SCALEY) ? 1.0 : GlobalVars::SCALEY;
+  const double sy = GlobalVars::layoutScaleY();
   header->setY(logo->height() + 30 * sy);
   if (GlobalVars::deviceOrientation == "LANDSCAPE")
     landscapeHandler();

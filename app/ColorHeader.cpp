@@ -7,18 +7,14 @@
 #include "vesto/Shape.h"
 #include "vesto/TextField.h"
 
-namespace {
-double scaleOr1(double s) { return std::isnan(s) ? 1.0 : s; }
-}  // namespace
-
 ColorHeader::ColorHeader(const QString& title, const QString& subtitle, unsigned color)
-    : thickness(14 * scaleOr1(GlobalVars::SCALEX)), title_(title), subtitle_(subtitle), color_(color) {
+    : thickness(14 * GlobalVars::layoutScaleX()), title_(title), subtitle_(subtitle), color_(color) {
   addEventListener(ADDED_TO_STAGE, this, &ColorHeader::onAddedToStage);
 }
 
 void ColorHeader::onAddedToStage() {
   if (shape) return;
-  const double sy = scaleOr1(GlobalVars::SCALEY);
+  const double sy = GlobalVars::layoutScaleY();
   title_textfield = std::make_shared<vesto::TextField>(100, 100, title_, "korvelHd", GlobalVars::titleSize * sy, color_);
   title_textfield->setAutoSize(vesto::AutoSize::BothDirections);
   title_textfield->setHAlign(vesto::HAlign::Left);
@@ -37,7 +33,7 @@ void ColorHeader::onResize(core::Event*) {
   if (!shape || !stage()) return;
   const double t = thickness;
   const double X = SizeUI_Vesto::StageXMax, Y = SizeUI_Vesto::StageYMax;
-  const double sx = scaleOr1(GlobalVars::SCALEX), sy = scaleOr1(GlobalVars::SCALEY);
+  const double sx = GlobalVars::layoutScaleX(), sy = GlobalVars::layoutScaleY();
   const bool portrait = GlobalVars::deviceOrientation == "PORTRAIT";
   left_ = t * 0.5;
   right_ = X - t * 0.5;

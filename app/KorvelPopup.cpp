@@ -15,7 +15,6 @@
 
 namespace {
 double ratioFor(double w, double h) { return h > w ? 0.5 : 0.7; }
-double layoutScaleY() { return std::isnan(GlobalVars::SCALEY) ? 1.0 : GlobalVars::SCALEY; }
 }  // namespace
 
 KorvelPopup::KorvelPopup(const QString& text) : text_(text) {
@@ -48,7 +47,7 @@ void KorvelPopup::onVeilShown() {
   panel->setY(h * (1 - ratio));
   panelContainer->addChild(panel);
 
-  message = std::make_shared<vesto::TextField>(0.7 * w, 10, text_, "korvelHd", GlobalVars::subtitleSize * layoutScaleY(),
+  message = std::make_shared<vesto::TextField>(0.7 * w, 10, text_, "korvelHd", GlobalVars::subtitleSize * GlobalVars::layoutScaleY(),
                                                0xFFFFFF);
   message->setAutoSize(vesto::AutoSize::Vertical);
   message->setHAlign(vesto::HAlign::Center);
@@ -84,7 +83,7 @@ void KorvelPopup::resizeEvent(core::Event*) {
   panel->setScale(1);
   panel->setY(h * (1 - ratio));
   message->setBoxSize(0.7 * w, message->boxHeight());
-  message->setFontSize(GlobalVars::subtitleSize * layoutScaleY());
+  message->setFontSize(GlobalVars::subtitleSize * GlobalVars::layoutScaleY());
   placeMessageAndButton(w, h, ratio);
 }
 

@@ -32,7 +32,7 @@ void KorvelCustomButton2::onAddedToStage() {
 void KorvelCustomButton2::fitWidth() {
   vesto::Stage* st = stage();
   if (!st) return;
-  const double sx = std::isnan(GlobalVars::SCALEX) ? 1.0 : GlobalVars::SCALEX;
+  const double sx = GlobalVars::layoutScaleX();
   const double w = st->stageWidth() - 2 * 40 * sx;
   setLabelWrapWidth(w);
   setFixedSize(w, -1);

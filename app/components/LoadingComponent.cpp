@@ -40,7 +40,7 @@ void LoadingComponent::onAddedToStage() {
     bar->setScaleX(0);
     const QString label =
         GlobalVars::locales ? GlobalVars::locales->getString("bundleName", "APP_LOADING") : QString();
-    const double scaleY = std::isnan(GlobalVars::SCALEY) ? 1.0 : GlobalVars::SCALEY;
+    const double scaleY = GlobalVars::layoutScaleY();
     text = std::make_shared<vesto::TextField>(100, 100, label, "korvelHd", GlobalVars::subtitleSize * scaleY,
                                               0xFFFFFF);
     text->setHAlign(vesto::HAlign::Center);

@@ -36,7 +36,7 @@ void LoadingComponentForSynchro::onAddedToStage() {
   barBackground = std::make_shared<vesto::Image>(EmbeddedPictures::texture("loadingBarTrack"));
   barFill = std::make_shared<vesto::Image>(EmbeddedPictures::texture("loadingBar"));
   barFill->setScaleX(0);
-  const double scaleY = std::isnan(GlobalVars::SCALEY) ? 1.0 : GlobalVars::SCALEY;
+  const double scaleY = GlobalVars::layoutScaleY();
   text = std::make_shared<vesto::TextField>(100, 100, catalogue(QStringLiteral("INITIALIZE")), FontCls,
                                             GlobalVars::subtitleSize * scaleY, 0xFFFFFF);
   text->setHAlign(vesto::HAlign::Center);

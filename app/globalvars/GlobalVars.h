@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <memory>
@@ -50,6 +51,9 @@ class GlobalVars {
   static inline QString deviceOrientation;
   static inline bool deviceAutoOrientBool = true;
   static inline int blockAutoOrientInt = 0;
+  // The layout factors, or 1 while no resize has set them yet.
+  static double layoutScaleX() { return std::isnan(SCALEX) ? 1.0 : SCALEX; }
+  static double layoutScaleY() { return std::isnan(SCALEY) ? 1.0 : SCALEY; }
 
   // Layout constants.
   static constexpr int titleSize = 42;

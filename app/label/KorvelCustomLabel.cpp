@@ -8,7 +8,7 @@ namespace {
 controls::TextFormat labelFormat() {
   controls::TextFormat f;
   f.font = "korvelHd";
-  f.size = GlobalVars::descriptionSize * (std::isnan(GlobalVars::SCALEY) ? 1.0 : GlobalVars::SCALEY);
+  f.size = GlobalVars::descriptionSize * GlobalVars::layoutScaleY();
   f.color = 0xFFFFFF;
   f.align = vesto::HAlign::Center;
   return f;

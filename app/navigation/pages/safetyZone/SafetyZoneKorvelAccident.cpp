@@ -5,10 +5,6 @@
 #include "globalvars/GlobalVars.h"
 #include "navigation/pages/PageLayout.h"
 
-namespace {
-[[maybe_unused]] double scaleY() { return std::isnan(GlobalVars::SCALEY) ? 1.0 : GlobalVars::SCALEY; }
-}  // namespace
-
 SafetyZoneKorvelAccident::SafetyZoneKorvelAccident(const QString&, const QString&, unsigned color)
     : CategoryPage("SAFETY_ZONE_WS_TITLE", "SAFETY_ZONE_KORVEL_ACCIDENT_SUBTITLE", color) {}
 

@@ -6,10 +6,6 @@
 #include "navigation/pages/PageLayout.h"
 #include "safety/SafetyHelper.h"
 
-namespace {
-[[maybe_unused]] double scaleY() { return std::isnan(GlobalVars::SCALEY) ? 1.0 : GlobalVars::SCALEY; }
-}  // namespace
-
 SafetyZoneKorvelCare::SafetyZoneKorvelCare(const QString&, const QString&, unsigned color)
     : CategoryPage("SAFETY_ZONE_WS_TITLE", "SAFETY_ZONE_KORVEL_CARE_SUBTITLE", color) {}
 
@@ -23,7 +19,7 @@ void SafetyZoneKorvelCare::initSpecificElement() {
   car = picture("assistanceCar");
   man = picture("assistanceMan", 0, 1);
   care = picture("care");
-  careText = std::make_shared<vesto::TextField>(W() / 2, 60, callText(), "korvelHd", GlobalVars::titleSize * scaleY(),
+  careText = std::make_shared<vesto::TextField>(W() / 2, 60, callText(), "korvelHd", GlobalVars::titleSize * GlobalVars::layoutScaleY(),
                                                 0xFFFFFF);
   careText->setAutoSize(vesto::AutoSize::Vertical);
   careText->setTouchable(false);
