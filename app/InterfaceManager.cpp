@@ -122,7 +122,9 @@ void InterfaceManager::manageApp(NavEvents& event) {
   needContextRebootCreated = false;
   contextRebootCreatedTypeHandler = event.type();
   const Route* r = routeByStart(event.type());
-  if (!r) return;
+  // A screen this build cannot open takes no orientation step: a lock taken for it would never
+  // be released, since no STOP follows a screen that never opened.
+  if (!r || !canOpen(r->className)) return;
   switch (r->onStart) {
     case OnStart::Lock:
       if (isAndroid()) setAutoOrient(false);
@@ -164,6 +166,10 @@ void InterfaceManager::stopApp(NavEvents& event) {
   }
   setScreenMode(ASPECT_ANY);
   forceMenuNavigationResize();
+}
+
+bool InterfaceManager::canOpen(const QString& className) const {
+  return getObjClass(className) || ScreenRegistry::has(classNameOf(className));
 }
 
 vesto::DisplayObjectPtr InterfaceManager::attachScreen(const QString& className, bool reuse) {

@@ -77,6 +77,9 @@ class InterfaceManager : public vesto::Sprite {
   // Takes the registered instance (reuse) or makes a new one, and puts it on top; nullptr when
   // this build has no such class.
   vesto::DisplayObjectPtr attachScreen(const QString& className, bool reuse);
+  // True when launchApp would open the class: an instance is registered or the registry can
+  // create one.
+  bool canOpen(const QString& className) const;
   // The menu goes away and the loading overlay stays above the screens.
   void finishOpening();
   void dispatchOnStage(core::Event& e);

@@ -265,8 +265,9 @@ void MainVesto::pauseNavTouch() {
 }
 
 void MainVesto::resumeNavTouch() {
-  if (!GlobalVars::IS_NAV_DISPLAYED) return;
+  // The hold ends even while a screen is open, or the menu would stay deaf once it returns.
   if (popupTouchHolds_ > 0) --popupTouchHolds_;
+  if (!GlobalVars::IS_NAV_DISPLAYED) return;
   if (popupTouchHolds_ > 0) return;  // another popup still covers the menu
   NavTouch::initValues();
   startTouchRelay();

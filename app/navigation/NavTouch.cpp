@@ -14,9 +14,10 @@ void NavTouch::initValues() {
   lastSwipeValue = 0;
   finishTween.clear();
   swipeAction.clear();
+  turnedPage = false;
 }
 
-bool NavTouch::touchIsStill() { return swipeAction.isEmpty() && finishTween.isEmpty(); }
+bool NavTouch::touchMayTap() { return !turnedPage && finishTween.isEmpty(); }
 
 void NavTouch::onTouchStage(const vesto::Touch* touch, QPointF movement) {
   auto grid = grid_.lock();
@@ -68,13 +69,15 @@ void NavTouch::moved(NavigationManager& grid, QPointF movement) {
 
 void NavTouch::ended(NavigationManager& grid) {
   const double frames = GlobalVars::DEFAULT_TWEEN_SPEED;
+  const int column = grid.currentIndexNavX, row = grid.currentIndexNavY;
+  const bool flick = !swipeAction.isEmpty() && std::abs(lastSwipeValue) >= swipeValue;
   if (swipeAction == QLatin1String("x")) {
-    if (std::abs(lastSwipeValue) >= swipeValue)
+    if (flick)
       grid.forceScrollX(lastSwipeValue > 0 ? 1 : -1);
     else
       grid.setMoveOnX(grid.containerX->x(), frames);
   } else if (swipeAction == QLatin1String("y")) {
-    if (std::abs(lastSwipeValue) >= swipeValue)
+    if (flick)
       grid.forceScrollY(lastSwipeValue > 0 ? 1 : -1);
     else
       grid.setMoveOnY(grid.containerY->y(), frames);
@@ -83,4 +86,6 @@ void NavTouch::ended(NavigationManager& grid) {
   } else if (finishTween == QLatin1String("y")) {
     grid.setMoveOnY(grid.containerY->y(), 0);
   }
+  // A flick is a swipe even at an edge, where the row only slides back.
+  turnedPage = flick || grid.currentIndexNavX != column || grid.currentIndexNavY != row;
 }

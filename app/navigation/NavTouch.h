@@ -25,9 +25,10 @@ class NavTouch {
   static void initValues();
   // Handles one touch report with its movement since the previous one (stage pixels).
   static void onTouchStage(const vesto::Touch* touch, QPointF movement);
-  // True when the touch under way (or the last one) neither moved the menu nor stopped a slide:
-  // only such a touch may count as a tap on a page.
-  static bool touchIsStill();
+  // True when the touch under way (or the last one) neither turned the page (a flick, or a
+  // release that moved the menu to another page) nor stopped a running slide: only such a touch
+  // may count as a tap on a page. A touch that wandered a little and snapped back may.
+  static bool touchMayTap();
 
   // Axis locked for the current touch: "x", "y" or "".
   static inline QString swipeAction;
@@ -37,6 +38,8 @@ class NavTouch {
   static inline bool touchBegan = true;
   // The last step that moved a container, truncated toward zero.
   static inline int lastSwipeValue = 0;
+  // True once the current touch's release turned the page.
+  static inline bool turnedPage = false;
 
  private:
   static void began(NavigationManager& grid);

@@ -6,6 +6,7 @@
 
 #include "core/Clock.h"
 #include "device/Services.h"
+#include "sim/PhoneTurn.h"
 #include "sim/SimWindow.h"
 #include "sim/TouchRouter.h"
 #include "vesto/Renderer.h"
@@ -40,7 +41,7 @@ int SimHost::run(const DocumentFactory& makeDocument) {
   const device::DeviceProfile& profile = options_.profile;
   device::installQtServices(profile, [this](const QString& text) { notice(text); });
 
-  native_ = std::make_shared<native::NativeStage>(profile.stageSize.width(), profile.stageSize.height());
+  native_ = makePhoneStage(profile.stageSize);
   router_ = std::make_unique<TouchRouter>(native_);
   window_ = std::make_unique<SimWindow>(options_.zoom);
   window_->setTitle(QStringLiteral("Phone simulator: %1, %2x%3, %4")
@@ -151,10 +152,7 @@ void SimHost::pressBack() {
 }
 
 void SimHost::rotate() {
-  const native::StageOrientation next = native::isPortrait(native_->orientation())
-                                            ? native::StageOrientation::RotatedRight
-                                            : native::StageOrientation::Default;
-  if (!native_->deviceTurned(next)) notice(QStringLiteral("The app keeps its orientation"));
+  if (!native_->deviceTurned(quarterTurn(native_->orientation()))) notice(QStringLiteral("The app keeps its orientation"));
 }
 
 void SimHost::toggleBackground() {

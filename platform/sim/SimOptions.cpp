@@ -53,8 +53,10 @@ QString usageText() {
 
 double fittingZoom(QSize stage, QSize area) {
   if (area.isEmpty() || stage.isEmpty()) return 0.6;
+  // The phone turns (R): the window must fit in both orientations, not only the first.
   const double fit = std::min(0.9 * area.width() / stage.width(), 0.9 * area.height() / stage.height());
-  return std::clamp(fit, 0.1, 1.0);
+  const double turned = std::min(0.9 * area.width() / stage.height(), 0.9 * area.height() / stage.width());
+  return std::clamp(std::min(fit, turned), 0.1, 1.0);
 }
 
 std::optional<SimOptions> parseOptions(const QStringList& args, const QProcessEnvironment& env, QSize screenArea,

@@ -45,8 +45,9 @@ void CategoryPage::layoutLabel() {
 void CategoryPage::onTap(std::function<void()> fn, vesto::DisplayObject* target) {
   auto tap = gestures::TapGesture::create(target ? target : this, this);
   tap->addEventListener(gestures::GestureEvent::GESTURE_RECOGNIZED, this, "tap", [fn](core::Event&) {
-    // A touch that dragged the menu or stopped its slide is a swipe, never a tap.
-    if (NavTouch::touchIsStill()) fn();
+    // The tap's slop lets a finger wander a little; a touch that still turned the page or
+    // stopped its slide was a swipe.
+    if (NavTouch::touchMayTap()) fn();
   });
 }
 

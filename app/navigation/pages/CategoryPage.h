@@ -10,8 +10,8 @@
 #include "vesto/Image.h"
 
 // What the menu's category pages share: their catalogue texts, pictures from the navigation
-// assets, the invitation label near the bottom, and a tap on the whole page that counts only
-// when the touch did not move the menu.
+// assets, the invitation label near the bottom, and a tap on the whole page that counts unless
+// the touch turned the page or stopped a slide.
 class CategoryPage : public BasicView {
  public:
   // The header shows the texts of titleKey and subtitleKey; the page builds as soon as it is on
@@ -31,7 +31,8 @@ class CategoryPage : public BasicView {
   void makeLabel(const QString& key, bool touchable = true);
   // Places the label: centred near the bottom in portrait, a quarter in from the left in landscape.
   void layoutLabel();
-  // Runs fn when target (the page when null) is tapped by a touch that did not move the menu.
+  // Runs fn when target (the page when null) is tapped by a touch that neither turned the page
+  // nor stopped a slide.
   void onTap(std::function<void()> fn, vesto::DisplayObject* target = nullptr);
   // Sends a new NavEvents of type on the 2D stage.
   void sendOnStage(const std::string& type);

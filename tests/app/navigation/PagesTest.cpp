@@ -122,29 +122,72 @@ TEST_F(PagesTest, TheInfoButtonWinsOverTheSettingsPage) {
   EXPECT_EQ(requestTargets[0], static_cast<core::EventDispatcher*>(page.get()));
 }
 
-TEST_F(PagesTest, ADragNeverOpensAPageAndATapOpensItsScreen) {
+struct WanderCase {
+  const char* name;
+  std::vector<QPointF> steps;  // movements of the finger before it lifts
+  bool taps;
+  int column, row;  // where the menu ends, starting on the drive zone page (1, 0)
+};
+
+TEST_F(PagesTest, AFingerThatWandersWithinTheSlopStillTapsUnlessItTurnedThePage) {
+  bootAndListen();  // no screen class: a request opens nothing and the menu stays
+  const std::vector<QPointF> back14 = {{-7, 0}, {-7, 0}, {7, 0}, {7, 0}};
+  const WanderCase cases[] = {
+      {"still", {}, true, 1, 0},
+      {"1 px and back", {{1, 1}, {-1, -1}}, true, 1, 0},
+      {"2 px", {{2, 0}}, true, 1, 0},
+      {"5 px diagonally", {{3, 4}}, true, 1, 0},
+      {"8 px vertical wiggle", {{0, 4}, {0, -4}}, true, 1, 0},
+      {"12 px slow drag", {{-3, 0}, {-3, 0}, {-3, 0}, {-3, 0}}, true, 1, 0},
+      {"14 px out and back", back14, true, 1, 0},
+      {"14 px vertically in two steps", {{0, 7}, {0, 7}}, true, 1, 0},
+      {"12 px flick to the next page", {{-12, 0}}, false, 2, 0},
+      {"12 px flick to the previous page", {{12, 0}}, false, 0, 0},
+      {"12 px flick against the column's end", {{0, 12}}, false, 1, 0},
+      {"20 px slow drag, past the slop", {{-4, 0}, {-4, 0}, {-4, 0}, {-4, 0}, {-4, 0}}, false, 1, 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    goTo(1, 0);
+    requests.clear();
+    drag({W / 2, H / 2}, k.steps);
+    frames(12);
+    EXPECT_EQ(requests, k.taps ? std::vector<std::string>{NavEvents::NavEvent_DRIVEMODE_START}
+                               : std::vector<std::string>{});
+    EXPECT_EQ(grid->currentIndexNavX, k.column);
+    EXPECT_EQ(grid->currentIndexNavY, k.row);
+    EXPECT_EQ(grid->parent(), doc->root()->navContainer.get());
+  }
+}
+
+TEST_F(PagesTest, ATouchThatStopsASlideIsNeverATap) {
+  bootAndListen();
+  GlobalVars::DEBUG_MODE = true;  // no driving warning over the fun zone
+  // Nearly at the drive zone page: the finger stops the slide on it and lifts there.
+  goTo(0, 0);
+  drag({W / 2, H / 2}, {{-30, 0}});
+  frames(8);
+  tap({W / 2, H / 2});
+  EXPECT_EQ(grid->currentIndexNavX, 1);
+  EXPECT_EQ(grid->containerX->x(), -W);  // put on the page at once
+  // The same for a slide down to the stroke game, stopped with a small wander.
+  goTo(3, 0);
+  drag({W / 2, H / 2}, {{0, -30}});
+  frames(8);
+  drag({W / 2, H / 2}, {{0, 3}});
+  frames(12);
+  EXPECT_EQ(grid->currentIndexNavY, 1);
+  EXPECT_TRUE(requests.empty());
+  // Once the slide has ended, a tap counts again.
+  tap({W / 2, H / 2});
+  EXPECT_EQ(requests, std::vector<std::string>{NavEvents::NavEvent_STROKE_POKKO_START});
+}
+
+TEST_F(PagesTest, ATapOpensItsScreenAndTheMenuLeaves) {
   registerScreen("DriveMode");
   bootAndListen();
   goTo(1, 0);
-  const struct {
-    const char* name;
-    std::vector<QPointF> steps;
-    int column;
-  } drags[] = {
-      {"short flick", {{-12, 0}}, 2},
-      {"slow drag shorter than the tap's slop", {{-3, 0}, {-3, 0}, {-3, 0}, {-3, 0}}, 1},
-      {"vertical wiggle", {{0, 4}, {0, -4}}, 1},
-  };
-  for (const auto& d : drags) {
-    SCOPED_TRACE(d.name);
-    goTo(1, 0);
-    drag({W / 2, H / 2}, d.steps);
-    frames(12);
-    EXPECT_TRUE(requests.empty());
-    EXPECT_EQ(grid->currentIndexNavX, d.column);
-  }
-  goTo(1, 0);
-  tap({W / 2, H / 2});
+  drag({W / 2, H / 2}, {{-3, 0}, {-3, 0}, {2, 0}});
   EXPECT_EQ(requests, std::vector<std::string>{NavEvents::NavEvent_DRIVEMODE_START});
   EXPECT_EQ(GlobalVars::CURRENT_SCREEN, "[class DriveMode]");
   EXPECT_EQ(grid->parent(), nullptr);  // the menu leaves the scene

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "InterfaceManager.h"
+#include "LoopDrain.h"
 #include "SensorManager.h"
 #include "WeatherClient.h"
 #include "core/Clock.h"
@@ -67,6 +68,7 @@ class SensorFixture : public ::testing::Test {
     ServiceSettings::WEATHER_KEY.clear();
     GlobalVars::reset();
     core::Clock::install(nullptr);
+    drainLoop();
   }
 
   // Creates the feed and listens to its three events.

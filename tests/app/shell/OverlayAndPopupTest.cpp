@@ -121,6 +121,30 @@ TEST_F(PopupTest, TwoPopupsHoldTheMenuTouchesUntilBothClose) {
   EXPECT_TRUE(doc->root()->touchRelayRunning());
 }
 
+TEST_F(PopupTest, APopupClosedWhileAScreenIsOpenGivesTheMenuItsTouchesBackWhenTheScreenCloses) {
+  registerScreen("DriveMode");
+  boot();
+  pump();
+  NavEvents open(NavEvents::NavEvent_DRIVEMODE_START), close(NavEvents::NavEvent_DRIVEMODE_STOP);
+  stage2D().dispatchEvent(open);
+  stage2D().dispatchEvent(close);
+  pump();
+  manager().showKorvelPopup("over the menu");
+  pump(600);
+  ASSERT_FALSE(doc->root()->touchRelayRunning());
+  stage2D().dispatchEvent(open);  // a screen opens under the popup
+  pump();
+  auto popup = topPopup();
+  ASSERT_NE(popup, nullptr);
+  tap(popup->button->getBounds(nullptr).center());
+  ASSERT_EQ(popup->parent(), nullptr);
+  EXPECT_EQ(doc->root()->popupTouchHolds(), 0);
+  EXPECT_FALSE(doc->root()->touchRelayRunning());  // the screen still has the stage
+  stage2D().dispatchEvent(close);
+  pump();
+  EXPECT_TRUE(doc->root()->touchRelayRunning());
+}
+
 TEST_F(PopupTest, BeforeAnyCloseAPopupLeavesTheMenuTouchesOn) {
   boot();
   pump();

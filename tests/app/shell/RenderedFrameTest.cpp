@@ -1,8 +1,10 @@
 #include <QImage>
 
 #include "ShellFixture.h"
+#include "components/LoadingComponent.h"
 #include "events/LoadEvents.h"
 #include "vesto/Renderer.h"
+#include "vesto/TextField.h"
 
 namespace {
 
@@ -25,11 +27,39 @@ TEST_F(ShellTest, LaunchPicturesAndTheLoadingBand) {
   doc->vesto()->layer().notifyContextCreated();  // the gate opens; the navigation load is queued
   ASSERT_TRUE(doc->vesto()->isStarted());
   EXPECT_EQ(SplashScreen::getInstance().parent(), nullptr);
-  // The 2D launch picture lies under the loading band while the menu's assets load.
+  // The 2D launch picture shows while the start waits for the text catalogue; the loading
+  // overlay is still hidden.
   vesto::Renderer::render(stage2D(), frame, QSize(640, 1136));
   EXPECT_GT(litPixels(frame, QRect(0, 0, 640, 900)), 1000);
-  const QRgb band = frame.pixel(20, static_cast<int>(0.9 * 1136));
-  EXPECT_LT(qRed(band), 128);  // darkened by the half-transparent band
+  LoadingComponent& overlay = *doc->root()->LoadingComponentObj;
+  ASSERT_FALSE(overlay.visible());
+  // Progress shows the overlay: its band halves what lies under it, where neither the bar nor
+  // the text covers it.
+  LoadEvents progress(LoadEvents::LoadEvent_UPDATE);
+  progress.loadRatio = 0.5;
+  stage2D().dispatchEvent(progress);
+  ASSERT_TRUE(overlay.visible());
+  QImage shown;
+  vesto::Renderer::render(stage2D(), shown, QSize(640, 1136));
+  const QRect band = overlay.band->getBounds(&stage2D()).toAlignedRect() & frame.rect();
+  ASSERT_FALSE(band.isEmpty());
+  QRectF covered;
+  for (vesto::DisplayObject* o : {static_cast<vesto::DisplayObject*>(overlay.barTrack.get()),
+                                  static_cast<vesto::DisplayObject*>(overlay.bar.get()),
+                                  static_cast<vesto::DisplayObject*>(overlay.text.get())})
+    covered |= o->getBounds(&stage2D());
+  int compared = 0;
+  for (int y = band.top() + 1; y < band.bottom(); y += 3)
+    for (int x = band.left() + 1; x < band.right(); x += 3) {
+      if (covered.adjusted(-2, -2, 2, 2).contains(x, y)) continue;
+      const QRgb under = frame.pixel(x, y), over = shown.pixel(x, y);
+      if (qGreen(under) < 8) continue;  // too dark to tell
+      ++compared;
+      for (auto [before, after] : {std::pair{qRed(under), qRed(over)}, std::pair{qGreen(under), qGreen(over)},
+                                   std::pair{qBlue(under), qBlue(over)}})
+        ASSERT_NEAR(after, before / 2.0, 2) << "at " << x << "," << y;
+    }
+  EXPECT_GT(compared, 100);
 
   pump();
   // Navigation loaded: launch picture and band gone.

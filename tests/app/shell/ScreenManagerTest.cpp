@@ -137,4 +137,56 @@ TEST_F(ScreenManagerTest, StrokeGameCloseRestoresTheFrameRate) {
   EXPECT_EQ(GlobalVars::blockAutoOrientInt, 0);
 }
 
+// The screens that turn or lock the stage, on a build where none of them can be created: a tap
+// on their menu page must leave the orientation as it was, on either system and in either
+// orientation.
+struct NoScreenCase {
+  const char* system;
+  bool landscape;
+};
+
+void PrintTo(const NoScreenCase& k, std::ostream* os) { *os << k.system << (k.landscape ? " landscape" : " portrait"); }
+
+class UncreatableScreenTest : public ScreenManagerTest, public ::testing::WithParamInterface<NoScreenCase> {};
+
+TEST_P(UncreatableScreenTest, TakesNoOrientationStepNorLock) {
+  caps->versionText = GetParam().system;
+  boot();
+  pump();
+  if (GetParam().landscape) {
+    ASSERT_TRUE(native->deviceTurned(native::StageOrientation::RotatedRight));
+  }
+  const QString orientation = GlobalVars::deviceOrientation;
+  const int locks = GlobalVars::blockAutoOrientInt;
+  ASSERT_EQ(locks, 0);
+  watch();
+  record(manager(), {NavEvents::NavEvent_UNAUTH_AUTO_ORIENT, NavEvents::NavEvent_AUTH_AUTO_ORIENT});
+  for (const auto& type : {NavEvents::NavEvent_STROKE_POKKO_START, NavEvents::NavEvent_PHOTOBOOTH_START,
+                           NavEvents::NavEvent_DRIVEMODE_START, NavEvents::NavEvent_DASHBOARD_START}) {
+    SCOPED_TRACE(type);
+    start(type);
+    pump();
+    EXPECT_EQ(events, std::vector<std::string>{});
+    EXPECT_EQ(GlobalVars::blockAutoOrientInt, locks);
+    EXPECT_TRUE(GlobalVars::deviceAutoOrientBool);
+    EXPECT_TRUE(native->autoOrients());
+    EXPECT_FALSE(manager().needContextRebootCreated);
+    EXPECT_EQ(GlobalVars::deviceOrientation, orientation);
+    EXPECT_EQ(GlobalVars::CURRENT_SCREEN, "[class LoadingComponent]");
+    EXPECT_TRUE(doc->root()->touchRelayRunning());
+  }
+  // The stage still follows the device.
+  ASSERT_TRUE(native->deviceTurned(GetParam().landscape ? native::StageOrientation::Default
+                                                        : native::StageOrientation::RotatedLeft));
+  EXPECT_NE(GlobalVars::deviceOrientation, orientation);
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, UncreatableScreenTest,
+                         ::testing::Values(NoScreenCase{"AND 14,0,0", false}, NoScreenCase{"AND 14,0,0", true},
+                                           NoScreenCase{"IOS 17,0,0", false}, NoScreenCase{"IOS 17,0,0", true}),
+                         [](const ::testing::TestParamInfo<NoScreenCase>& info) {
+                           return std::string(info.param.system[0] == 'A' ? "Android" : "Ios") +
+                                  (info.param.landscape ? "Landscape" : "Portrait");
+                         });
+
 }  // namespace

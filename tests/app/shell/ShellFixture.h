@@ -12,6 +12,7 @@
 
 #include "InterfaceManager.h"
 #include "KorvelWendrix.h"
+#include "LoopDrain.h"
 #include "MainVesto.h"
 #include "ScreenRegistry.h"
 #include "components/LoadingComponent.h"
@@ -88,6 +89,7 @@ class ShellTest : public ::testing::Test {
     for (const auto& name : registered) ScreenRegistry::remove(name);
     device::Services::reset();
     core::Clock::install(nullptr);
+    drainLoop();
   }
 
   static void resetShell() {

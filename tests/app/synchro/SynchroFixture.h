@@ -14,6 +14,7 @@
 
 #include "ContentStandin.h"
 #include "InterfaceManager.h"
+#include "LoopDrain.h"
 #include "core/Clock.h"
 #include "core/Loop.h"
 #include "device/DataStorage.h"
@@ -112,6 +113,7 @@ class SynchroTest : public ::testing::Test {
     InstallFolder::setOverride({});
     device::Services::reset();
     core::Clock::install(nullptr);
+    drainLoop();
   }
 
   QString priv(const QString& name) const { return QDir(DataStorage::filePrivate()).filePath(name); }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "ContentStandin.h"
+#include "LoopDrain.h"
 #include "core/Clock.h"
 #include "device/Http.h"
 #include "device/HttpFake.h"
@@ -74,7 +75,10 @@ class HttpServiceTest : public ::testing::Test {
     for (int i = 0; i < payload.size(); ++i) payload[i] = char(i * 31 % 251);
     server.setMedia({{7, "clip", "mp4", "Video", 1, payload}});
   }
-  void TearDown() override { core::Clock::install(nullptr); }
+  void TearDown() override {
+    core::Clock::install(nullptr);
+    drainLoop();
+  }
 
   QUrl url(const QString& rel) const { return QUrl(server.baseUrl() + rel); }
 
