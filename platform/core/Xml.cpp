@@ -1,19 +1,196 @@
 #include "core/Xml.h"
 
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTextStream>
+#include <QThreadPool>
+#include <QXmlStreamReader>
+#include <memory>
+#include <optional>
 
 namespace core::xml {
 
-bool parse(const QByteArray& bytes, QDomDocument& doc, QString* error) {
-  doc = QDomDocument();
-  QString msg;
-  int line = 0, col = 0;
-  if (!doc.setContent(bytes, true, &msg, &line, &col) || doc.documentElement().isNull()) {
-    if (error) *error = QStringLiteral("%1 at %2:%3").arg(msg).arg(line).arg(col);
-    doc = QDomDocument();
+namespace {
+
+void fail(QString* error, const QString& why) {
+  if (error) *error = why;
+}
+
+// The document as text, decoded as an XML reader decodes it: by its byte-order mark, else by
+// the encoding its declaration names, else as UTF-8. Nothing when the bytes are not valid in
+// that encoding or the encoding is unknown.
+std::optional<QString> decode(const QByteArray& bytes, QString* error) {
+  std::optional<QStringConverter::Encoding> encoding;
+  QByteArray declared;
+  if (bytes.startsWith("\xEF\xBB\xBF"))
+    encoding = QStringConverter::Utf8;
+  else if (bytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)))
+    encoding = QStringConverter::Utf32LE;
+  else if (bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)))
+    encoding = QStringConverter::Utf32BE;
+  else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith(QByteArray("<\x00?\x00", 4)))
+    encoding = QStringConverter::Utf16LE;
+  else if (bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArray("\x00<\x00?", 4)))
+    encoding = QStringConverter::Utf16BE;
+  else if (bytes.startsWith("<?xml")) {
+    const qsizetype end = bytes.indexOf("?>");
+    if (end > 0 && end < 1024) {
+      static const QRegularExpression form(QStringLiteral("\\sencoding\\s*=\\s*([\"'])([A-Za-z][A-Za-z0-9._-]*)\\1"));
+      const QRegularExpressionMatch m = form.match(QString::fromLatin1(bytes.left(end)));
+      if (m.hasMatch()) declared = m.captured(2).toLatin1();
+    }
+  }
+  QStringDecoder decoder = encoding ? QStringDecoder(*encoding)
+                                    : QStringDecoder(declared.isEmpty() ? "UTF-8" : declared.constData());
+  if (!decoder.isValid()) {
+    fail(error, QStringLiteral("unsupported encoding %1").arg(QString::fromLatin1(declared)));
+    return std::nullopt;
+  }
+  QString text = decoder.decode(bytes);
+  if (decoder.hasError()) {
+    fail(error, QStringLiteral("incorrectly encoded content"));
+    return std::nullopt;
+  }
+  return text;
+}
+
+// The most attributes one start tag can hold: every attribute needs a '=' and no '<' may stand
+// inside a tag, so the '=' between two '<' bound the attributes of the tag opened by the first.
+int mostAttributes(const QString& text) {
+  int most = 0, here = 0;
+  for (const QChar c : text) {
+    if (c == u'<')
+      here = 0;
+    else if (c == u'=' && ++here > most)
+      most = here;
+  }
+  return most;
+}
+
+// Where the root element starts and ends in text (offsets in UTF-16 units).
+struct Span {
+  qint64 start = -1;
+  qint64 end = -1;
+};
+
+// One streaming pass over text that builds nothing: well-formedness, the limits, the root's
+// place.
+bool scan(const QString& text, const Limits& limits, Span& span, QString* error) {
+  if (mostAttributes(text) > limits.maxAttributes) {
+    fail(error, QStringLiteral("more than %1 attributes in one element").arg(limits.maxAttributes));
+    return false;
+  }
+  QXmlStreamReader r(text);
+  r.setNamespaceProcessing(true);
+  int depth = 0;
+  qint64 nodes = 0, rootChildren = 0;
+  // Where the prolog read so far ends. The reader's offset is exact after a declaration, a
+  // comment, a processing instruction or a document type, and may run ahead after other tokens.
+  qint64 prolog = 0;
+  while (!r.atEnd()) {
+    const QXmlStreamReader::TokenType token = r.readNext();
+    switch (token) {
+      case QXmlStreamReader::StartElement:
+        if (++depth > limits.maxDepth) {
+          fail(error, QStringLiteral("nested deeper than %1 levels").arg(limits.maxDepth));
+          return false;
+        }
+        if (depth == 1 && span.start < 0) span.start = prolog;
+        if (depth == 2 && limits.maxRootChildren >= 0 && ++rootChildren > limits.maxRootChildren) {
+          fail(error, QStringLiteral("more than %1 child elements").arg(limits.maxRootChildren));
+          return false;
+        }
+        nodes += 1 + r.attributes().size();
+        break;
+      case QXmlStreamReader::EndElement:
+        if (depth-- == 1) span.end = r.characterOffset();
+        break;
+      case QXmlStreamReader::Characters:
+        if (!r.isWhitespace()) ++nodes;
+        break;
+      case QXmlStreamReader::Comment:
+      case QXmlStreamReader::ProcessingInstruction:
+      case QXmlStreamReader::EntityReference:
+      case QXmlStreamReader::DTD:
+        ++nodes;
+        break;
+      default:
+        break;
+    }
+    if (nodes > limits.maxNodes) {
+      fail(error, QStringLiteral("more than %1 nodes").arg(limits.maxNodes));
+      return false;
+    }
+    const bool exact = token == QXmlStreamReader::Comment || token == QXmlStreamReader::ProcessingInstruction ||
+                       token == QXmlStreamReader::DTD ||
+                       (token == QXmlStreamReader::StartDocument && !r.documentVersion().isEmpty());
+    if (span.start < 0 && exact) prolog = r.characterOffset();
+  }
+  if (r.hasError()) {
+    fail(error, QStringLiteral("%1 at %2:%3").arg(r.errorString()).arg(r.lineNumber()).arg(r.columnNumber()));
+    return false;
+  }
+  // The white space between the prolog and the root is not the root's.
+  while (span.start >= 0 && span.start < text.size() && text[span.start] != u'<') ++span.start;
+  if (span.start < 0 || span.end <= span.start || span.end > text.size()) {
+    fail(error, QStringLiteral("no root element"));
     return false;
   }
   return true;
+}
+
+bool build(const QByteArray& bytes, const Limits& limits, QDomDocument& doc, QByteArray* root, QString* error) {
+  doc = QDomDocument();
+  if (bytes.size() > limits.maxBytes) {
+    fail(error, QStringLiteral("larger than %1 bytes").arg(limits.maxBytes));
+    return false;
+  }
+  {
+    std::optional<QString> text = decode(bytes, error);
+    if (!text) return false;
+    Span span;
+    if (!scan(*text, limits, span, error)) return false;
+    if (root) *root = QStringView(*text).mid(span.start, span.end - span.start).toUtf8();
+  }
+  QString msg;
+  int line = 0, col = 0;
+  if (!doc.setContent(bytes, true, &msg, &line, &col) || doc.documentElement().isNull()) {
+    fail(error, QStringLiteral("%1 at %2:%3").arg(msg).arg(line).arg(col));
+    doc = QDomDocument();
+    if (root) root->clear();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool parse(const QByteArray& bytes, QDomDocument& doc, QString* error, const Limits& limits) {
+  return build(bytes, limits, doc, nullptr, error);
+}
+
+Parsed parseRooted(const QByteArray& bytes, const Limits& limits) {
+  Parsed p;
+  build(bytes, limits, p.doc, &p.root, &p.error);
+  return p;
+}
+
+void parseAsync(QByteArray bytes, const Limits& limits, const Lifetime* owner, std::function<void(Parsed)> done) {
+  std::weak_ptr<void> alive;
+  const bool owned = owner != nullptr;
+  if (owner) alive = owner->lifeToken();
+  QThreadPool::globalInstance()->start([bytes = std::move(bytes), limits, alive, owned, done = std::move(done)]() mutable {
+    auto result = std::make_shared<const Parsed>(parseRooted(bytes, limits));
+    bytes = QByteArray();
+    // The worker holds no handle on the tree once it is posted: the loop's copy is the only one.
+    auto deliver = [result = std::move(result), alive, owned, done = std::move(done)] {
+      if (owned && alive.expired()) return;
+      done(*result);
+    };
+    if (QCoreApplication* app = QCoreApplication::instance())
+      QMetaObject::invokeMethod(app, std::move(deliver), Qt::QueuedConnection);
+  });
 }
 
 QString localName(const QDomElement& e) {
