@@ -107,6 +107,10 @@ TEST(XmlTest, TheRootElementIsGivenAloneInUtf8AsTheDocumentSpelledIt) {
       {"declared Latin-1, transcoded", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>Caf\xE9</r>",
        "<r>Caf\xC3\xA9</r>"},
       {"UTF-16 with a byte-order mark, transcoded", utf16, "<r>\xC3\xA9\xE4\xB8\xAD</r>"},
+      {"characters of several bytes and of two units before, in and after the root",
+       "<?xml version=\"1.0\"?><!-- \xC3\xA9 \xF0\x9F\x98\x80 --><r a=\"\xE4\xB8\xAD\">\xF0\x9F\x98\x80\xC3\xA9</r>"
+       "<!-- \xE4\xB8\xAD -->",
+       "<r a=\"\xE4\xB8\xAD\">\xF0\x9F\x98\x80\xC3\xA9</r>"},
       {"a root that closes itself", "<?xml version=\"1.0\"?><medias/>", "<medias/>"},
   };
   for (const auto& c : cases) {
