@@ -267,6 +267,29 @@ TEST_F(SynchroTest, AnUnreadableStoredListCountsAsAbsent) {
   EXPECT_EQ(children(offline.medias), 1);
 }
 
+TEST_F(SynchroTest, AStoredListBeyondTheBoundsCountsAsAbsent) {
+  const std::vector<std::pair<const char*, QByteArray>> cases = {
+      {"nested 65 deep", "<medias><media><extension>png</extension><fileID>a1</fileID><id>1</id>" + nested(63) +
+                             "</media></medias>"},
+      {"over 8 MiB", "<medias><media><extension>png</extension><fileID>a1</fileID><id>1</id><x>" +
+                         QByteArray(SynchroManager::MAX_LIST_BYTES, ' ') + "</x></media></medias>"},
+  };
+  server.setMedia({media(1, "a1")});
+  for (const auto& [name, stored] : cases) {
+    SCOPED_TRACE(name);
+    QFile list(priv("medias.xml")), file(priv("a1.png"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly) && list.write(stored) == stored.size());
+    list.close();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("old") == 3);
+    file.close();
+    // Without a stored list every listed media is new, so a1 is fetched again.
+    RunResult r = run();
+    ASSERT_TRUE(r.completed);
+    EXPECT_EQ(popups, std::vector<QString>{wifi()});
+    EXPECT_EQ(read(priv("a1.png")), contentOf(1, 30000));
+  }
+}
+
 TEST_F(SynchroTest, ListsAreStoredAsReceivedFromTheirRootOnAndAnEmptyListStillDeletesEverything) {
   // The deepest a list may go, behind a byte-order mark, a declaration and a comment.
   const QByteArray rules = "<rules><rule><label>" + nested(61) + "</label><id>1</id></rule>\r\n</rules>";
