@@ -7,6 +7,7 @@
 #include "InterfaceManager.h"
 #include "core/Files.h"
 #include "core/Loop.h"
+#include "core/OffLoop.h"
 #include "core/Xml.h"
 #include "device/DataStorage.h"
 #include "device/Services.h"
@@ -197,12 +198,26 @@ void SynchroManager::getListMedias() {
 }
 
 void SynchroManager::initSynchro() {
-  const MediaList received = safeOnly(MediaXmlHelper::parse(receivedMedias_));
+  // Long lists take longer than a frame to read into records: read off the loop, which leaves
+  // both trees alone meanwhile.
+  using Lists = std::pair<MediaList, MediaList>;
+  core::offLoop<Lists>(
+      [received = receivedMedias_, stored = storedMedias_] {
+        return Lists(MediaXmlHelper::read(received.documentElement()),
+                     stored.isNull() ? MediaList() : MediaXmlHelper::read(stored.documentElement()));
+      },
+      this, [this](const Lists& lists) { compare(lists.first, lists.second); });
+}
+
+void SynchroManager::compare(const MediaList& receivedRecords, const MediaList& storedRecords) {
+  MediaXmlHelper::enter(receivedRecords);
+  const MediaList received = safeOnly(receivedRecords);
   MediaList candidates;
   if (storedMedias_.isNull()) {
     candidates = received;
   } else {
-    const MediaList stored = safeOnly(MediaXmlHelper::parse(storedMedias_));
+    MediaXmlHelper::enter(storedRecords);
+    const MediaList stored = safeOnly(storedRecords);
     candidates = MediaXmlHelper::mediaToDownload(stored, received);
     toDelete_ = MediaXmlHelper::mediaToDelete(stored, received);
     // A listed media whose stored file is missing (a failed move, a crash before the move, a

@@ -50,7 +50,8 @@ class SynchroManager : public core::EventDispatcher {
   void getListRules();
   // Step: requests the media list.
   void getListMedias();
-  // Step: compares the lists and goes on to the popup, or straight to the finish.
+  // Step: reads the media lists into records, then compares them and goes on to the popup, or
+  // straight to the finish.
   void initSynchro();
 
   // The media the comparison chose to download and to delete (empty before it).
@@ -63,6 +64,7 @@ class SynchroManager : public core::EventDispatcher {
   using Done = std::function<void(std::optional<core::xml::Parsed>)>;
   void readStored(const QString& path, std::function<void(QDomDocument)> then);
   void requestList(const QString& relativePath, Done then);
+  void compare(const MediaList& receivedRecords, const MediaList& storedRecords);
   void startSynchro();
   void onPopupClosed();
   void onDownloaderProgress(SynchroEvents& e);

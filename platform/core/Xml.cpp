@@ -1,13 +1,13 @@
 #include "core/Xml.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextStream>
-#include <QThreadPool>
 #include <QXmlStreamReader>
 #include <memory>
 #include <optional>
+
+#include "core/OffLoop.h"
 
 namespace core::xml {
 
@@ -229,20 +229,7 @@ Parsed parseRooted(const QByteArray& bytes, const Limits& limits) {
 }
 
 void parseAsync(QByteArray bytes, const Limits& limits, const Lifetime* owner, std::function<void(Parsed)> done) {
-  std::weak_ptr<void> alive;
-  const bool owned = owner != nullptr;
-  if (owner) alive = owner->lifeToken();
-  QThreadPool::globalInstance()->start([bytes = std::move(bytes), limits, alive, owned, done = std::move(done)]() mutable {
-    auto result = std::make_shared<const Parsed>(parseRooted(bytes, limits));
-    bytes = QByteArray();
-    // The worker holds no handle on the tree once it is posted: the loop's copy is the only one.
-    auto deliver = [result = std::move(result), alive, owned, done = std::move(done)] {
-      if (owned && alive.expired()) return;
-      done(*result);
-    };
-    if (QCoreApplication* app = QCoreApplication::instance())
-      QMetaObject::invokeMethod(app, std::move(deliver), Qt::QueuedConnection);
-  });
+  offLoop<Parsed>([bytes = std::move(bytes), limits] { return parseRooted(bytes, limits); }, owner, std::move(done));
 }
 
 QString localName(const QDomElement& e) {
