@@ -42,8 +42,24 @@ void QtWeatherClient::get(const QUrl& url, Done done) {
     if (done) done(code, bytes);
   };
   device::HttpHandlers handlers;
-  handlers.onHead = [status](const device::HttpResponseHead& head) { *status = head.status; };
-  handlers.onData = [body](const QByteArray& bytes) { body->append(bytes); };
+  // An over-long reply is dropped as soon as it shows, and the request ends as failed.
+  auto tooLong = [this, id, finish] {
+    auto it = transfers_.find(id);
+    if (it != transfers_.end()) it->second->abort();
+    finish(0, {});
+  };
+  handlers.onHead = [status, tooLong](const device::HttpResponseHead& head) {
+    *status = head.status;
+    if (head.contentLength > kMaxBodyBytes) tooLong();
+  };
+  handlers.onData = [body, tooLong](const QByteArray& bytes) {
+    if (body->size() + bytes.size() > kMaxBodyBytes) {
+      body->clear();
+      tooLong();
+      return;
+    }
+    body->append(bytes);
+  };
   handlers.onFinished = [finish, status, body] { finish(*status, *body); };
   handlers.onError = [finish](device::HttpError, const QString&) { finish(0, {}); };
   transfers_[id] = device::Services::http().send(request, std::move(handlers));

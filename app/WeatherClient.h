@@ -16,7 +16,7 @@ class HttpTransfer;
 class WeatherClient {
  public:
   // status is the HTTP status, or 0 when no reply came (no connection, TLS refusal, time-out,
-  // a redirect); body is the whole reply body.
+  // a redirect, a body over the bound); body is the whole reply body.
   using Done = std::function<void(int status, const QByteArray& body)>;
 
   virtual ~WeatherClient() = default;
@@ -31,10 +31,12 @@ class WeatherClient {
 };
 
 // The client on the phone's web requests (device::Http): TLS verified, redirects not followed,
-// and a time-out on the one clock while the reply shows no sign of life.
+// a time-out on the one clock while the reply shows no sign of life, and a bounded body.
 class QtWeatherClient : public WeatherClient {
  public:
   static constexpr double kTimeoutMs = 30000;
+  // A reply body longer than this counts as no reply.
+  static constexpr qint64 kMaxBodyBytes = 64 * 1024;
 
   explicit QtWeatherClient(double timeoutMs = kTimeoutMs);
   ~QtWeatherClient() override;

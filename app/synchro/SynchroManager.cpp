@@ -7,6 +7,7 @@
 #include "InterfaceManager.h"
 #include "core/Files.h"
 #include "core/Loop.h"
+#include "core/OffLoop.h"
 #include "core/Xml.h"
 #include "device/DataStorage.h"
 #include "device/Services.h"
@@ -24,16 +25,38 @@ QString text(const QString& key) {
   return GlobalVars::locales ? GlobalVars::locales->getString(QStringLiteral("bundleName"), key) : QString();
 }
 
-// Records whose names may stand as file names in the private data folder.
+// Records whose names may stand as file names in the private data folder. Each record left out
+// is named in the log by its id alone: the rest of a hostile record is not for the log.
 MediaList safeOnly(const MediaList& list) {
   MediaList out;
-  for (const auto& m : list)
-    if (m && m->hasSafeNames()) out.push_back(m);
+  for (const auto& m : list) {
+    if (m && m->hasSafeNames())
+      out.push_back(m);
+    else if (m)
+      qWarning("Media %d skipped: its file name or extension is not a plain file name.", m->id);
+  }
   return out;
 }
 
-// The list as stored: the root element alone, UTF-8 without a byte-order mark.
-QByteArray storedText(const QDomDocument& doc) { return core::xml::serialize(doc.documentElement()).toUtf8(); }
+// A page of a captive portal or a proxy answers with status 200 and may well be well-formed XML.
+bool isHtmlType(const QByteArray& contentType) {
+  const QByteArray type = contentType.split(';').value(0).trimmed().toLower();
+  return type == "text/html" || type == "application/xhtml+xml";
+}
+
+bool isHtmlRoot(const QDomDocument& doc) {
+  return core::xml::localName(doc.documentElement()).compare(QLatin1String("html"), Qt::CaseInsensitive) == 0;
+}
+
+// A media list with records of which not one names a file is not a media list: taken as one it
+// would delete every stored media. An empty list is a list.
+bool looksLikeMediaList(const QDomDocument& doc) {
+  const QDomElement root = doc.documentElement();
+  if (root.firstChildElement().isNull()) return true;
+  for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    if (!core::xml::firstChild(e, QStringLiteral("fileID")).isNull()) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -57,6 +80,13 @@ std::shared_ptr<SynchroManager> SynchroManager::instancePtr() {
 
 void SynchroManager::resetInstance() { instance_.reset(); }
 
+core::xml::Limits SynchroManager::listLimits() {
+  core::xml::Limits limits;
+  limits.maxBytes = MAX_LIST_BYTES;
+  limits.maxRootChildren = MAX_LIST_CHILDREN;
+  return limits;
+}
+
 QByteArray SynchroManager::authorization() {
   // Each character is taken as one byte.
   return "Basic " + (GlobalVars::USER + QLatin1Char(':') + GlobalVars::PASSWORD).toLatin1().toBase64();
@@ -75,15 +105,20 @@ void SynchroManager::init() {
 }
 
 void SynchroManager::readStored(const QString& path, std::function<void(QDomDocument)> then) {
-  if (path.isEmpty() || !core::files::exists(path)) {
+  // A list too large to be accepted from the server is not read at all.
+  if (path.isEmpty() || !core::files::exists(path) || core::files::size(path) > MAX_LIST_BYTES) {
     // Still on a later turn of the loop, as a read would be.
     core::Loop::post([then] { then(QDomDocument()); }, this);
     return;
   }
-  core::files::readAsync(path, this, [then](core::files::ReadResult r) {
-    QDomDocument doc;
-    if (!r.ok() || !core::xml::parse(r.data, doc)) doc = QDomDocument();
-    then(doc);
+  core::files::readAsync(path, this, [this, then](core::files::ReadResult r) {
+    if (!r.ok()) {
+      then(QDomDocument());
+      return;
+    }
+    // Parsed off the loop: a list at its bounds takes longer than a frame.
+    core::xml::parseAsync(std::move(r.data), listLimits(), this,
+                          [then](const core::xml::Parsed& p) { then(p.ok() ? p.doc : QDomDocument()); });
   });
 }
 
@@ -97,7 +132,7 @@ void SynchroManager::requestList(const QString& relativePath, Done then) {
   device::HttpHandlers h;
   // Every outcome goes through a posted task, so the transfer is never dropped inside its own
   // callback and the next step starts on a fresh turn of the loop.
-  auto conclude = [this, then](std::optional<QDomDocument> doc) {
+  auto conclude = [this, then](std::optional<core::xml::Parsed> doc) {
     core::Loop::post(
         [this, then, doc] {
           request_.reset();
@@ -108,7 +143,7 @@ void SynchroManager::requestList(const QString& relativePath, Done then) {
   };
   h.onHead = [this, status, conclude](const device::HttpResponseHead& head) {
     *status = head.status;
-    if (head.status != 200 || head.contentLength > MAX_LIST_BYTES) {
+    if (head.status != 200 || head.contentLength > MAX_LIST_BYTES || isHtmlType(head.header("Content-Type"))) {
       request_->abort();
       conclude(std::nullopt);
     }
@@ -121,45 +156,68 @@ void SynchroManager::requestList(const QString& relativePath, Done then) {
     }
   };
   h.onFinished = [this, status, conclude] {
-    QDomDocument doc;
-    if (*status == 200 && core::xml::parse(body_, doc) && !doc.documentElement().isNull())
-      conclude(doc);
-    else
+    if (*status != 200) {
       conclude(std::nullopt);
+      return;
+    }
+    // Parsed off the loop: a list at its bounds takes longer than a frame.
+    core::xml::parseAsync(std::move(body_), listLimits(), this, [conclude](const core::xml::Parsed& p) {
+      if (p.ok() && !isHtmlRoot(p.doc))
+        conclude(p);
+      else
+        conclude(std::nullopt);
+    });
+    body_.clear();
   };
   h.onError = [conclude](device::HttpError, const QString&) { conclude(std::nullopt); };
   request_ = device::Services::http().send(request, std::move(h));
 }
 
 void SynchroManager::getListRules() {
-  requestList(QStringLiteral("secured/rules"), [this](std::optional<QDomDocument> doc) {
-    if (!doc) {
+  requestList(QStringLiteral("secured/rules"), [this](std::optional<core::xml::Parsed> list) {
+    if (!list) {
       error();
       return;
     }
-    receivedRules_ = *doc;
+    receivedRules_ = list->doc;
+    receivedRulesText_ = list->root;
     getListMedias();
   });
 }
 
 void SynchroManager::getListMedias() {
-  requestList(QStringLiteral("secured/medias"), [this](std::optional<QDomDocument> doc) {
-    if (!doc) {
+  requestList(QStringLiteral("secured/medias"), [this](std::optional<core::xml::Parsed> list) {
+    if (!list || !looksLikeMediaList(list->doc)) {
       error();
       return;
     }
-    receivedMedias_ = *doc;
+    receivedMedias_ = list->doc;
+    receivedMediasText_ = list->root;
     initSynchro();
   });
 }
 
 void SynchroManager::initSynchro() {
-  const MediaList received = safeOnly(MediaXmlHelper::parse(receivedMedias_));
+  // Long lists take longer than a frame to read into records: read off the loop, which leaves
+  // both trees alone meanwhile.
+  using Lists = std::pair<MediaList, MediaList>;
+  core::offLoop<Lists>(
+      [received = receivedMedias_, stored = storedMedias_] {
+        return Lists(MediaXmlHelper::read(received.documentElement()),
+                     stored.isNull() ? MediaList() : MediaXmlHelper::read(stored.documentElement()));
+      },
+      this, [this](const Lists& lists) { compare(lists.first, lists.second); });
+}
+
+void SynchroManager::compare(const MediaList& receivedRecords, const MediaList& storedRecords) {
+  MediaXmlHelper::enter(receivedRecords);
+  const MediaList received = safeOnly(receivedRecords);
   MediaList candidates;
   if (storedMedias_.isNull()) {
     candidates = received;
   } else {
-    const MediaList stored = safeOnly(MediaXmlHelper::parse(storedMedias_));
+    MediaXmlHelper::enter(storedRecords);
+    const MediaList stored = safeOnly(storedRecords);
     candidates = MediaXmlHelper::mediaToDownload(stored, received);
     toDelete_ = MediaXmlHelper::mediaToDelete(stored, received);
     // A listed media whose stored file is missing (a failed move, a crash before the move, a
@@ -230,8 +288,9 @@ void SynchroManager::finish() {
     const QString path = SynchroDownloader::targetPath(*m);
     if (core::files::exists(path)) core::files::remove(path);
   }
-  core::files::writeAtomic(GlobalVars::MEDIAS_XML, storedText(receivedMedias_));
-  core::files::writeAtomic(GlobalVars::RULES_XML, storedText(receivedRules_));
+  // Stored as received, the root element alone in UTF-8.
+  core::files::writeAtomic(GlobalVars::MEDIAS_XML, receivedMediasText_);
+  core::files::writeAtomic(GlobalVars::RULES_XML, receivedRulesText_);
   deliver(receivedRules_, receivedMedias_);
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/EventDispatcher.h"
+#include "core/Xml.h"
 #include "device/Http.h"
 #include "synchro/rules/MediaXmlHelper.h"
 
@@ -24,7 +25,11 @@ class SynchroManager : public core::EventDispatcher {
   // The time a list request may go without a sign of life before it counts as failed.
   static constexpr double LIST_TIMEOUT_MS = 30000;
   // A list body larger than this counts as failed.
-  static constexpr qint64 MAX_LIST_BYTES = 32 * 1024 * 1024;
+  static constexpr qint64 MAX_LIST_BYTES = 8 * 1024 * 1024;
+  // A list with more child elements than this counts as failed.
+  static constexpr qint64 MAX_LIST_CHILDREN = 100'000;
+  // The bounds of a list, received or stored.
+  static core::xml::Limits listLimits();
 
   // Only instance() makes one: any other construction throws std::logic_error("Singleton error").
   SynchroManager();
@@ -45,7 +50,8 @@ class SynchroManager : public core::EventDispatcher {
   void getListRules();
   // Step: requests the media list.
   void getListMedias();
-  // Step: compares the lists and goes on to the popup, or straight to the finish.
+  // Step: reads the media lists into records, then compares them and goes on to the popup, or
+  // straight to the finish.
   void initSynchro();
 
   // The media the comparison chose to download and to delete (empty before it).
@@ -55,9 +61,10 @@ class SynchroManager : public core::EventDispatcher {
   bool finished() const { return finished_; }
 
  private:
-  using Done = std::function<void(std::optional<QDomDocument>)>;
+  using Done = std::function<void(std::optional<core::xml::Parsed>)>;
   void readStored(const QString& path, std::function<void(QDomDocument)> then);
   void requestList(const QString& relativePath, Done then);
+  void compare(const MediaList& receivedRecords, const MediaList& storedRecords);
   void startSynchro();
   void onPopupClosed();
   void onDownloaderProgress(SynchroEvents& e);
@@ -78,6 +85,9 @@ class SynchroManager : public core::EventDispatcher {
   QDomDocument storedMedias_;
   QDomDocument receivedRules_;
   QDomDocument receivedMedias_;
+  // The received lists as they will be stored.
+  QByteArray receivedRulesText_;
+  QByteArray receivedMediasText_;
   MediaList toDownload_;
   MediaList toDelete_;
   std::shared_ptr<SynchroDownloader> downloader_;

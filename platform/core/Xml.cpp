@@ -1,19 +1,235 @@
 #include "core/Xml.h"
 
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTextStream>
+#include <QXmlStreamReader>
+#include <memory>
+#include <optional>
+
+#include "core/OffLoop.h"
 
 namespace core::xml {
 
-bool parse(const QByteArray& bytes, QDomDocument& doc, QString* error) {
-  doc = QDomDocument();
-  QString msg;
-  int line = 0, col = 0;
-  if (!doc.setContent(bytes, true, &msg, &line, &col) || doc.documentElement().isNull()) {
-    if (error) *error = QStringLiteral("%1 at %2:%3").arg(msg).arg(line).arg(col);
-    doc = QDomDocument();
+namespace {
+
+void fail(QString* error, const QString& why) {
+  if (error) *error = why;
+}
+
+// How a document is encoded, as an XML reader finds out: by its byte-order mark, else by the
+// encoding its declaration names, else UTF-8.
+struct Encoding {
+  std::optional<QStringConverter::Encoding> known;
+  QByteArray declared;
+  // UTF-8, read as it stands.
+  bool utf8 = false;
+  qsizetype bom = 0;
+};
+
+Encoding sniff(const QByteArray& bytes) {
+  Encoding e;
+  if (bytes.startsWith("\xEF\xBB\xBF")) {
+    e.known = QStringConverter::Utf8;
+    e.bom = 3;
+  } else if (bytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)))
+    e.known = QStringConverter::Utf32LE;
+  else if (bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)))
+    e.known = QStringConverter::Utf32BE;
+  else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith(QByteArray("<\x00?\x00", 4)))
+    e.known = QStringConverter::Utf16LE;
+  else if (bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArray("\x00<\x00?", 4)))
+    e.known = QStringConverter::Utf16BE;
+  else if (bytes.startsWith("<?xml")) {
+    const qsizetype end = bytes.indexOf("?>");
+    if (end > 0 && end < 1024) {
+      static const QRegularExpression form(QStringLiteral("\\sencoding\\s*=\\s*([\"'])([A-Za-z][A-Za-z0-9._-]*)\\1"));
+      const QRegularExpressionMatch m = form.match(QString::fromLatin1(bytes.left(end)));
+      if (m.hasMatch()) e.declared = m.captured(2).toLatin1();
+    }
+  }
+  e.utf8 = e.known ? *e.known == QStringConverter::Utf8
+                   : e.declared.isEmpty() || e.declared.compare("UTF-8", Qt::CaseInsensitive) == 0 ||
+                         e.declared.compare("UTF8", Qt::CaseInsensitive) == 0;
+  return e;
+}
+
+// The document decoded to text (without a byte-order mark); nothing when the bytes are not valid
+// in their encoding or the encoding is unknown.
+std::optional<QString> decode(const QByteArray& bytes, const Encoding& e, QString* error) {
+  QStringDecoder decoder = e.known ? QStringDecoder(*e.known) : QStringDecoder(e.declared.constData());
+  if (!decoder.isValid()) {
+    fail(error, QStringLiteral("unsupported encoding %1").arg(QString::fromLatin1(e.declared)));
+    return std::nullopt;
+  }
+  QString text = decoder.decode(bytes);
+  if (decoder.hasError()) {
+    fail(error, QStringLiteral("incorrectly encoded content"));
+    return std::nullopt;
+  }
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  return text;
+}
+
+// The most attributes one start tag can hold: every attribute needs a '=' and no '<' may stand
+// inside a tag, so the '=' between two '<' bound the attributes of the tag opened by the first.
+// Works on text, and on UTF-8 bytes (where both are never part of a longer sequence).
+template <class Chars>
+int mostAttributes(const Chars& chars) {
+  int most = 0, here = 0;
+  for (const auto c : chars) {
+    if (c == '<')
+      here = 0;
+    else if (c == '=' && ++here > most)
+      most = here;
+  }
+  return most;
+}
+
+// Where the root element starts and ends, in UTF-16 units of the document's text without its
+// byte-order mark (the reader's character offsets).
+struct Span {
+  qint64 start = -1;
+  qint64 end = -1;
+};
+
+// One streaming pass that builds nothing: well-formedness, the limits, the root's place.
+bool scan(QXmlStreamReader& r, const Limits& limits, Span& span, QString* error) {
+  r.setNamespaceProcessing(true);
+  int depth = 0;
+  qint64 nodes = 0, rootChildren = 0;
+  // Where the prolog read so far ends. The reader's offset is exact after a declaration, a
+  // comment, a processing instruction or a document type, and may run ahead after other tokens.
+  qint64 prolog = 0;
+  while (!r.atEnd()) {
+    const QXmlStreamReader::TokenType token = r.readNext();
+    switch (token) {
+      case QXmlStreamReader::StartElement:
+        if (++depth > limits.maxDepth) {
+          fail(error, QStringLiteral("nested deeper than %1 levels").arg(limits.maxDepth));
+          return false;
+        }
+        if (depth == 1 && span.start < 0) span.start = prolog;
+        if (depth == 2 && limits.maxRootChildren >= 0 && ++rootChildren > limits.maxRootChildren) {
+          fail(error, QStringLiteral("more than %1 child elements").arg(limits.maxRootChildren));
+          return false;
+        }
+        nodes += 1 + r.attributes().size();
+        break;
+      case QXmlStreamReader::EndElement:
+        if (depth-- == 1) span.end = r.characterOffset();
+        break;
+      case QXmlStreamReader::Characters:
+        if (!r.isWhitespace()) ++nodes;
+        break;
+      case QXmlStreamReader::Comment:
+      case QXmlStreamReader::ProcessingInstruction:
+      case QXmlStreamReader::EntityReference:
+      case QXmlStreamReader::DTD:
+        ++nodes;
+        break;
+      default:
+        break;
+    }
+    if (nodes > limits.maxNodes) {
+      fail(error, QStringLiteral("more than %1 nodes").arg(limits.maxNodes));
+      return false;
+    }
+    const bool exact = token == QXmlStreamReader::Comment || token == QXmlStreamReader::ProcessingInstruction ||
+                       token == QXmlStreamReader::DTD ||
+                       (token == QXmlStreamReader::StartDocument && !r.documentVersion().isEmpty());
+    if (span.start < 0 && exact) prolog = r.characterOffset();
+  }
+  if (r.hasError()) {
+    fail(error, QStringLiteral("%1 at %2:%3").arg(r.errorString()).arg(r.lineNumber()).arg(r.columnNumber()));
+    return false;
+  }
+  if (span.start < 0 || span.end <= span.start) {
+    fail(error, QStringLiteral("no root element"));
     return false;
   }
   return true;
+}
+
+// The root element's bytes in a UTF-8 document: the span's UTF-16 offsets walked over the bytes.
+QByteArray utf8Root(const QByteArray& bytes, qsizetype bom, const Span& span) {
+  qsizetype at = bom, first = -1;
+  qint64 units = 0;
+  const qsizetype n = bytes.size();
+  while (at < n && units < span.end) {
+    if (units >= span.start && first < 0) {
+      // White space between the prolog and the root is not the root's.
+      if (bytes[at] == '<')
+        first = at;
+    }
+    const uchar c = uchar(bytes[at]);
+    const int length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    units += length == 4 ? 2 : 1;
+    at += length;
+  }
+  return first < 0 ? QByteArray() : bytes.mid(first, at - first);
+}
+
+QByteArray textRoot(const QString& text, const Span& span) {
+  qsizetype first = span.start;
+  while (first < span.end && text[first] != u'<') ++first;
+  return QStringView(text).mid(first, span.end - first).toUtf8();
+}
+
+bool build(const QByteArray& bytes, const Limits& limits, QDomDocument& doc, QByteArray* root, QString* error) {
+  doc = QDomDocument();
+  if (bytes.size() > limits.maxBytes) {
+    fail(error, QStringLiteral("larger than %1 bytes").arg(limits.maxBytes));
+    return false;
+  }
+  {
+    // UTF-8 is read as it stands; another encoding is decoded first, so that the root can be cut
+    // from the text and stored in UTF-8.
+    const Encoding encoding = sniff(bytes);
+    std::optional<QString> text;
+    if (!encoding.utf8 && !(text = decode(bytes, encoding, error))) return false;
+    if ((text ? mostAttributes(*text) : mostAttributes(bytes)) > limits.maxAttributes) {
+      fail(error, QStringLiteral("more than %1 attributes in one element").arg(limits.maxAttributes));
+      return false;
+    }
+    QXmlStreamReader reader;
+    if (text)
+      reader.addData(*text);
+    else
+      reader.addData(bytes);
+    Span span;
+    if (!scan(reader, limits, span, error)) return false;
+    if (root) *root = text ? textRoot(*text, span) : utf8Root(bytes, encoding.bom, span);
+    if (root && root->isEmpty()) {
+      fail(error, QStringLiteral("no root element"));
+      return false;
+    }
+  }
+  QString msg;
+  int line = 0, col = 0;
+  if (!doc.setContent(bytes, true, &msg, &line, &col) || doc.documentElement().isNull()) {
+    fail(error, QStringLiteral("%1 at %2:%3").arg(msg).arg(line).arg(col));
+    doc = QDomDocument();
+    if (root) root->clear();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool parse(const QByteArray& bytes, QDomDocument& doc, QString* error, const Limits& limits) {
+  return build(bytes, limits, doc, nullptr, error);
+}
+
+Parsed parseRooted(const QByteArray& bytes, const Limits& limits) {
+  Parsed p;
+  build(bytes, limits, p.doc, &p.root, &p.error);
+  return p;
+}
+
+void parseAsync(QByteArray bytes, const Limits& limits, const Lifetime* owner, std::function<void(Parsed)> done) {
+  offLoop<Parsed>([bytes = std::move(bytes), limits] { return parseRooted(bytes, limits); }, owner, std::move(done));
 }
 
 QString localName(const QDomElement& e) {

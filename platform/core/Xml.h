@@ -5,12 +5,50 @@
 #include <QDomElement>
 #include <QList>
 #include <QString>
+#include <functional>
+
+#include "core/Lifetime.h"
 
 namespace core::xml {
 
+// What a document read from outside may hold. Every reader goes through parse(), so every one
+// gets these bounds; the checks run in one streaming pass before any tree is built, so a
+// document that breaks them costs little time and next to no memory.
+struct Limits {
+  // Element nesting; the root element is level 1.
+  int maxDepth = 64;
+  // Size of the document in bytes.
+  qint64 maxBytes = 8 * 1024 * 1024;
+  // Nodes of the tree in total: elements, attributes, text runs that are not only white space,
+  // comments, processing instructions. A tree node costs about 250-500 bytes, so this keeps the
+  // tree of any accepted document under about 70 MB (below 10x the largest document).
+  qint64 maxNodes = 250'000;
+  // Attributes of one element (the XML reader checks them pairwise, so many cost square time).
+  int maxAttributes = 256;
+  // Child elements of the root; -1 for no bound of its own.
+  qint64 maxRootChildren = -1;
+};
+
 // Parses a document with namespace processing. False (and a null document) when it is not
-// well-formed.
-bool parse(const QByteArray& bytes, QDomDocument& doc, QString* error = nullptr);
+// well-formed, has no root element or breaks the limits.
+bool parse(const QByteArray& bytes, QDomDocument& doc, QString* error = nullptr, const Limits& limits = {});
+
+// The outcome of parseRooted().
+struct Parsed {
+  QDomDocument doc;  // null when refused
+  // The root element alone as the document spelled it, in UTF-8: whatever preceded it
+  // (declaration, byte-order mark, comments, white space) and followed it is cut, a document
+  // in another encoding is transcoded.
+  QByteArray root;
+  QString error;
+  bool ok() const { return !doc.isNull(); }
+};
+// parse(), also giving the root element's text.
+Parsed parseRooted(const QByteArray& bytes, const Limits& limits = {});
+// parseRooted() on a worker thread; done gets the result on a later turn of the loop, never
+// inside this call, and is dropped when owner dies first. Only one thread touches the tree at
+// any time: the worker builds it and lets go of it before it is handed over.
+void parseAsync(QByteArray bytes, const Limits& limits, const Lifetime* owner, std::function<void(Parsed)> done);
 
 // The direct child elements of parent whose local name is name (any namespace).
 QList<QDomElement> children(const QDomElement& parent, const QString& name);

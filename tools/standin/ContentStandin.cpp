@@ -276,6 +276,17 @@ void ContentStandin::handle(const QString& rawPath, const QByteArray& authorizat
                    "<?xml version=\"1.0\"?><status xmlns=\"urn:other\"><code>maintenance</code>"
                    "<retry>later</retry></status>");
         return;
+      // Both pages hold a record naming a file, so only their being HTML tells them from a list.
+      case Failure::HtmlPage:
+        writeWhole(socket, 200, "text/html; charset=utf-8",
+                   "<html><head><title>Sign in</title><fileID>portal</fileID></head>"
+                   "<body><form action=\"/login\"><input name=\"user\"/></form></body></html>");
+        return;
+      case Failure::HtmlAsXml:
+        writeWhole(socket, 200, "application/xml",
+                   "<?xml version=\"1.0\"?><HTML xmlns=\"http://www.w3.org/1999/xhtml\"><HEAD><fileID>portal"
+                   "</fileID></HEAD><BODY><P>Sign in</P></BODY></HTML>");
+        return;
       case Failure::Redirect:
       case Failure::RedirectOffOrigin: {
         const quint16 to = failure == Failure::Redirect ? localPort : otherPort_;

@@ -37,6 +37,10 @@ class ContentStandin : public QObject {
     NotXml,
     // 200 with well-formed XML of another vocabulary.
     ForeignXml,
+    // 200 with a well-formed page typed text/html, as a captive portal or a proxy answers.
+    HtmlPage,
+    // 200 with a well-formed page whose root is HTML (in capitals), typed as XML.
+    HtmlAsXml,
     // 302 to the same resource under "/moved" on the same origin.
     Redirect,
     // 302 to the same resource under "/moved" on the second port (another origin).

@@ -10,14 +10,21 @@ using namespace rulesxml;
 MediaList MediaXmlHelper::parse(const QDomDocument& doc) { return parse(doc.documentElement()); }
 
 MediaList MediaXmlHelper::parse(const QDomElement& root) {
-  MediaList out;
-  for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-    auto media = std::make_shared<MediaVo>(text(e, "extension"), text(e, "fileID"), text(e, "fileName"),
-                                           integer(e, "version"), integer(e, "id"), text(e, "type"));
-    GlobalVars::MEDIAS_DICT[media->id] = media;
-    out.push_back(std::move(media));
-  }
+  MediaList out = read(root);
+  enter(out);
   return out;
+}
+
+MediaList MediaXmlHelper::read(const QDomElement& root) {
+  MediaList out;
+  for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    out.push_back(std::make_shared<MediaVo>(text(e, "extension"), text(e, "fileID"), text(e, "fileName"),
+                                            integer(e, "version"), integer(e, "id"), text(e, "type")));
+  return out;
+}
+
+void MediaXmlHelper::enter(const MediaList& list) {
+  for (const auto& media : list) GlobalVars::MEDIAS_DICT[media->id] = media;
 }
 
 // Records of from whose fileId occurs in no record of other.

@@ -18,6 +18,10 @@ class MediaXmlHelper {
   // GlobalVars::MEDIAS_DICT under its id as it is read. Names are not checked here.
   static MediaList parse(const QDomDocument& doc);
   static MediaList parse(const QDomElement& root);
+  // The records alone, touching nothing else (so it may run off the loop).
+  static MediaList read(const QDomElement& root);
+  // Puts each record into GlobalVars::MEDIAS_DICT under its id, in order.
+  static void enter(const MediaList& list);
   // The records of newList, in its order, whose fileId is the fileId of no record of oldList.
   static MediaList mediaToDownload(const MediaList& oldList, const MediaList& newList);
   // The records of oldList, in its order, whose fileId is the fileId of no record of newList.

@@ -23,6 +23,39 @@ int children(const QDomDocument& doc) {
 
 QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files, QDir::Name); }
 
+QByteArray nested(int levels) {
+  QByteArray out;
+  for (int i = 0; i < levels; ++i) out += "<e>";
+  out += "x";
+  for (int i = 0; i < levels; ++i) out += "</e>";
+  return out;
+}
+
+QByteArray repeated(const QByteArray& root, const QByteArray& child, int count) {
+  QByteArray out = "<" + root + ">";
+  for (int i = 0; i < count; ++i) out += child;
+  return out + "</" + root + ">";
+}
+
+// The warnings logged while it lives.
+class WarningLog {
+ public:
+  WarningLog() {
+    lines().clear();
+    previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+      if (type == QtWarningMsg) lines().push_back(msg);
+    });
+  }
+  ~WarningLog() { qInstallMessageHandler(previous_); }
+  static std::vector<QString>& lines() {
+    static std::vector<QString> l;
+    return l;
+  }
+
+ private:
+  QtMessageHandler previous_;
+};
+
 TEST(SynchroManagerSingletonTest, ASecondConstructionRaisesSingletonError) {
   SynchroManager::resetInstance();
   SynchroManager& first = SynchroManager::instance();
@@ -131,8 +164,9 @@ TEST_F(SynchroTest, ASecondStartFetchesOnlyWhatIsNewAndDeletesWhatIsGone) {
 struct ListFailure {
   const char* name;
   Route route;
-  std::optional<Failure> failure;  // none: the connection is refused
+  std::optional<Failure> failure;  // none: the connection is refused, unless a body is served
   double stallMs = 0;              // test time to let pass while the request hangs
+  QByteArray body = {};            // served as the route's list instead
 };
 
 TEST_F(SynchroTest, AFailedListRequestDeliversTheStoredListsAndChangesNothing) {
@@ -148,6 +182,22 @@ TEST_F(SynchroTest, AFailedListRequestDeliversTheStoredListsAndChangesNothing) {
       {"medias stall", Route::Medias, Failure::Stall, SynchroManager::LIST_TIMEOUT_MS},
       {"rules stall", Route::Rules, Failure::Stall, SynchroManager::LIST_TIMEOUT_MS},
       {"refused", Route::Any, std::nullopt},
+      // Well-formed replies that are not lists: taken as lists they would wipe what is stored.
+      {"rules HTML page", Route::Rules, Failure::HtmlPage},
+      {"medias HTML page", Route::Medias, Failure::HtmlPage},
+      {"rules HTML root typed as XML", Route::Rules, Failure::HtmlAsXml},
+      {"medias HTML root typed as XML", Route::Medias, Failure::HtmlAsXml},
+      {"medias of another vocabulary", Route::Medias, Failure::ForeignXml},
+      {"medias without a file id", Route::Medias, std::nullopt, 0,
+       "<medias><media><id>3</id><extension>png</extension></media><media><id>4</id></media></medias>"},
+      // Beyond the bounds of a list.
+      {"rules nested 4,500 deep in a field", Route::Rules, std::nullopt, 0,
+       "<rules><rule><label>" + nested(4500) + "</label></rule></rules>"},
+      {"medias nested 65 deep", Route::Medias, std::nullopt, 0,
+       "<medias><media><fileID>c3</fileID><extension>png</extension><id>3</id>" + nested(63) + "</media></medias>"},
+      {"rules of 100,001 children", Route::Rules, std::nullopt, 0, repeated("rules", "<r/>", 100001)},
+      {"rules over 8 MiB", Route::Rules, std::nullopt, 0,
+       "<rules><rule><label>" + QByteArray(SynchroManager::MAX_LIST_BYTES, 'x') + "</label></rule></rules>"},
   };
   server.setMedia({media(1, "a1"), media(2, "b2")});
   ASSERT_TRUE(run().completed);
@@ -158,8 +208,14 @@ TEST_F(SynchroTest, AFailedListRequestDeliversTheStoredListsAndChangesNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     server.clearScripts();
+    server.setRules(kRules);
+    server.setMedia({media(3, "c3")});
     if (c.failure)
       server.script(c.route, *c.failure);
+    else if (c.route == Route::Rules && !c.body.isEmpty())
+      server.setRules(c.body);
+    else if (c.route == Route::Medias && !c.body.isEmpty())
+      server.setMediasBody(c.body);
     else
       server.setRefusing(true);
     const int before = dataRequests();
@@ -211,14 +267,50 @@ TEST_F(SynchroTest, AnUnreadableStoredListCountsAsAbsent) {
   EXPECT_EQ(children(offline.medias), 1);
 }
 
-TEST_F(SynchroTest, ForeignWellFormedListsAreTakenAsListsWithoutUsableMedia) {
+TEST_F(SynchroTest, AStoredListBeyondTheBoundsCountsAsAbsent) {
+  const std::vector<std::pair<const char*, QByteArray>> cases = {
+      {"nested 65 deep", "<medias><media><extension>png</extension><fileID>a1</fileID><id>1</id>" + nested(63) +
+                             "</media></medias>"},
+      {"over 8 MiB", "<medias><media><extension>png</extension><fileID>a1</fileID><id>1</id><x>" +
+                         QByteArray(SynchroManager::MAX_LIST_BYTES, ' ') + "</x></media></medias>"},
+  };
   server.setMedia({media(1, "a1")});
-  server.script(Route::Medias, Failure::ForeignXml);
+  for (const auto& [name, stored] : cases) {
+    SCOPED_TRACE(name);
+    QFile list(priv("medias.xml")), file(priv("a1.png"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly) && list.write(stored) == stored.size());
+    list.close();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("old") == 3);
+    file.close();
+    // Without a stored list every listed media is new, so a1 is fetched again.
+    RunResult r = run();
+    ASSERT_TRUE(r.completed);
+    EXPECT_EQ(popups, std::vector<QString>{wifi()});
+    EXPECT_EQ(read(priv("a1.png")), contentOf(1, 30000));
+  }
+}
+
+TEST_F(SynchroTest, ListsAreStoredAsReceivedFromTheirRootOnAndAnEmptyListStillDeletesEverything) {
+  // The deepest a list may go, behind a byte-order mark, a declaration and a comment.
+  const QByteArray rules = "<rules><rule><label>" + nested(61) + "</label><id>1</id></rule>\r\n</rules>";
+  server.setRules("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- made today -->\n" + rules + "\n");
+  server.setMedia({media(1, "a1")});
+  const QByteArray medias = server.mediasBody();
+  server.setMediasBody("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + medias);
   RunResult r = run();
   ASSERT_TRUE(r.completed);
+  EXPECT_EQ(read(priv("rules.xml")), rules);
+  EXPECT_EQ(read(priv("medias.xml")), medias);
+  EXPECT_EQ(children(r.rules), 1);
+  EXPECT_EQ(read(priv("a1.png")), contentOf(1, 30000));
+
+  // A list with no records at all is a list: what it no longer names goes.
+  server.setMediasBody("<medias/>");
+  RunResult emptied = run();
+  ASSERT_TRUE(emptied.completed);
   EXPECT_TRUE(popups.empty());
-  EXPECT_EQ(dataRequests(), 0);
   EXPECT_EQ(filesIn(DataStorage::filePrivate()), (QStringList{"medias.xml", "rules.xml"}));
+  EXPECT_EQ(read(priv("medias.xml")), "<medias/>");
 }
 
 TEST_F(SynchroTest, HostileMediaNamesAreSkippedAndNothingOutsideThePrivateFolderIsTouched) {
@@ -256,9 +348,24 @@ TEST_F(SynchroTest, HostileMediaNamesAreSkippedAndNothingOutsideThePrivateFolder
       media(10, "b-2_B", "mp4"),
   };
   server.setMedia(list);
+  WarningLog log;
   RunResult r = run();
   ASSERT_TRUE(r.completed);
   EXPECT_EQ(dataRequests(), 2);
+  // One warning per record left out of the received list (and of the stored one), naming its id
+  // and nothing of the record.
+  std::vector<QString> skipped;
+  for (const QString& line : WarningLog::lines())
+    if (line.contains("skipped")) skipped.push_back(line);
+  for (int id : {2, 3, 4, 5, 6, 7, 8, 9, 20, 21})
+    EXPECT_EQ(std::count_if(skipped.begin(), skipped.end(),
+                            [&](const QString& l) { return l.startsWith(QString("Media %1 ").arg(id)); }),
+              1)
+        << id;
+  EXPECT_EQ(skipped.size(), 10u);
+  for (const QString& line : skipped)
+    for (const char* part : {"evil", "victim", "x.y", "p/ng", "aaaa", "config", "rules.xml"})
+      EXPECT_FALSE(line.contains(part)) << line.toStdString();
   EXPECT_EQ(server.count("secured/medias/data/1"), 1);
   EXPECT_EQ(server.count("secured/medias/data/10"), 1);
   EXPECT_EQ(read(outside), "keep");
