@@ -9,8 +9,11 @@ namespace {
 
 QString element(const char* name, const QString& value) {
   const QString tag = QString::fromLatin1(name);
-  return QLatin1Char('<') + tag + QLatin1Char('>') + core::xml::escape(value) + QStringLiteral("</") + tag +
-         QLatin1Char('>');
+  // A carriage return written as it stands would be read back as a line feed (XML normalises
+  // line ends), so it goes out as a character reference.
+  QString text = core::xml::escape(value);
+  text.replace(QLatin1Char('\r'), QLatin1String("&#13;"));
+  return QLatin1Char('<') + tag + QLatin1Char('>') + text + QStringLiteral("</") + tag + QLatin1Char('>');
 }
 
 }  // namespace

@@ -71,24 +71,20 @@ void NavigationManager::onAddedToStage() {
   onResize();
 }
 
-void NavigationManager::prepareData(const QDomDocument& doc) {
-  navMediaArray.clear();
-  navPageArray.clear();
-  GlobalVars::NAV_COLOR_ARRAY.clear();
-
+NavigationManager::Tree NavigationManager::parseTree(const QDomDocument& doc) {
+  Tree tree;
   const QList<QDomElement> categories = core::xml::children(doc.documentElement(), QStringLiteral("headCategory"));
   const int n = static_cast<int>(categories.size());
-  navMediaArray.assign(n, {});
-  GlobalVars::NAV_COLOR_ARRAY.assign(n, 0xFFFFFF);
+  tree.pages.assign(n, {});
+  tree.colours.assign(n, 0xFFFFFF);
   for (const QDomElement& category : categories) {
     // Orders outside 0..N-1 are an unsupported tree; such entries are left out.
     const int column = intOf(category, QStringLiteral("order"));
     if (column < 0 || column >= n) continue;
-    GlobalVars::NAV_COLOR_ARRAY[column] =
-        colourOf(core::xml::firstChild(category, QStringLiteral("colorCategory")).text());
+    tree.colours[column] = colourOf(core::xml::firstChild(category, QStringLiteral("colorCategory")).text());
     const QList<QDomElement> branches =
         core::xml::children(core::xml::firstChild(category, QStringLiteral("branches")), QStringLiteral("branch"));
-    auto& rows = navMediaArray[column];
+    auto& rows = tree.pages[column];
     rows.assign(branches.size(), QString());
     for (const QDomElement& branch : branches) {
       const int row = intOf(branch, QStringLiteral("order"));
@@ -96,9 +92,18 @@ void NavigationManager::prepareData(const QDomDocument& doc) {
       rows[row] = core::xml::firstChild(branch, QStringLiteral("name")).text().trimmed();
     }
   }
+  return tree;
+}
+
+void NavigationManager::prepareData(const QDomDocument& doc) {
+  Tree tree = parseTree(doc);
+  navMediaArray = std::move(tree.pages);
+  navPageArray.clear();
+  GlobalVars::NAV_COLOR_ARRAY = std::move(tree.colours);
+  const int n = static_cast<int>(navMediaArray.size());
   for (int c = -1; c <= n + 1; ++c) navPageArray[c];
   minX = 0;
-  maxX = static_cast<int>(navMediaArray.size());
+  maxX = n;
 }
 
 QString NavigationManager::pageName(int column, int row) const {

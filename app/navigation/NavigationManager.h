@@ -20,6 +20,15 @@ class NavigationManager : public vesto::Sprite {
   NavigationManager();
   ~NavigationManager() override;
 
+  // The grid a navigation tree describes: the page class names by column and row, and the colour
+  // of each column (0xFFFFFF unless the tree gives one). A category or branch whose order lies
+  // outside its list is left out (its cells stay empty).
+  struct Tree {
+    std::vector<std::vector<QString>> pages;
+    std::vector<unsigned> colours;
+  };
+  static Tree parseTree(const QDomDocument& doc);
+
   // Sends NavEvent_READY with the current position and colour.
   void initEvent();
   // Re-reads the page size, puts both containers home and renews the five live cells: blank

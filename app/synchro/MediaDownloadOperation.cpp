@@ -42,6 +42,7 @@ void MediaDownloadOperation::load() {
   }
   headSeen_ = false;
   chunked_ = false;
+  announced_ = 0;
   if (!core::files::mkdirs(QFileInfo(tempFile_).absolutePath())) {
     fail(QStringLiteral("cannot create the folder of ") + tempFile_);
     return;
@@ -81,7 +82,8 @@ void MediaDownloadOperation::onHead(const device::HttpResponseHead& head) {
     fail(QStringLiteral("status %1 for %2").arg(head.status).arg(head.finalUrl.toDisplayString(QUrl::RemoveUserInfo)));
     return;
   }
-  bytesTotal_ = head.contentLength > 0 ? static_cast<double>(head.contentLength) : 0;
+  announced_ = head.contentLength > 0 ? head.contentLength : 0;
+  bytesTotal_ = static_cast<double>(announced_);
 }
 
 void MediaDownloadOperation::onProgress(qint64 loaded, qint64 total) {
@@ -116,10 +118,11 @@ void MediaDownloadOperation::onEnd(bool clean) {
     fail(QStringLiteral("cannot write ") + tempFile_);
     return;
   }
-  const bool sized = bytesTotal_ > 0 && static_cast<double>(downloadedSize_) == bytesTotal_;
-  const bool chunkedWhole = clean && chunked_ && bytesTotal_ == 0;
+  // Compared as integers: a length near the 64-bit limit has no exact double.
+  const bool sized = announced_ > 0 && downloadedSize_ == announced_;
+  const bool chunkedWhole = clean && chunked_ && announced_ == 0;
   if (!sized && !chunkedWhole) {
-    fail(QStringLiteral("file sizes differs %1 %2").arg(downloadedSize_).arg(static_cast<qint64>(bytesTotal_)));
+    fail(QStringLiteral("file sizes differs %1 %2").arg(downloadedSize_).arg(announced_));
     return;
   }
   if (chunkedWhole) bytesTotal_ = static_cast<double>(downloadedSize_);

@@ -69,6 +69,8 @@ class MediaDownloadOperation : public ServiceOperation {
   std::unique_ptr<core::files::FileStream> fileStream_;
   std::shared_ptr<core::Timer> timer_;
   qint64 downloadedSize_ = 0;
+  // The length the reply announced; 0 when it announced none.
+  qint64 announced_ = 0;
   bool headSeen_ = false;
   bool chunked_ = false;
   bool reRequested_ = false;

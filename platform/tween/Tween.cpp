@@ -193,7 +193,8 @@ bool to(vesto::DisplayObject* target, Duration length, const Properties& propert
     if (it == known.end()) return false;
     auto ch = std::make_shared<Channel>();
     ch->name = name;
-    const auto [get, set] = it->second;
+    const auto get = it->second.first;
+    const auto set = it->second.second;
     // The engine checks the target's lifetime token before every call.
     ch->get = [target, get] { return (target->*get)(); };
     ch->set = [target, set](double v) { (target->*set)(v); };

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "configuration/ConfigReader.h"
 #include "configuration/CountryTableLoader.h"
@@ -94,6 +95,27 @@ TEST_F(ConfigFileTest, ValuesAreEscapedAndReadBackUnchanged) {
   GlobalVars::disclaimerDontShowAgainValue = "false";
   EXPECT_TRUE(readConfig());
   EXPECT_EQ(GlobalVars::disclaimerDontShowAgainValue, "a<b & \"c\"");
+}
+
+// Files whose values must survive being read, written back and read again.
+TEST_F(ConfigFileTest, EveryValueReadIsWrittenBackUnchanged) {
+  const std::vector<QByteArray> files = {
+      // A carriage return inside a value, given as a character reference.
+      "<data><appVersionNumber>1.0.0</appVersionNumber><disclaimerDontShowAgain>aimerDot&#xD;rue"
+      "</disclaimerDontShowAgain><country>AT</country><language>en_US</language></data>",
+      "<data><disclaimerDontShowAgain>a&#13;&#10;b&#13;c</disclaimerDontShowAgain></data>",
+  };
+  for (const QByteArray& file : files) {
+    SCOPED_TRACE(file.constData());
+    ASSERT_TRUE(ConfigReader::apply(file));
+    const Settings read = current();
+    const QByteArray written = WriteXmlConfig::content();
+    GlobalVars::reset();
+    ASSERT_TRUE(ConfigReader::apply(written)) << written.constData();
+    const Settings again = current();
+    for (auto field : {&Settings::version, &Settings::disclaimer, &Settings::country, &Settings::language})
+      EXPECT_EQ((again.*field).toStdString(), (read.*field).toStdString()) << written.constData();
+  }
 }
 
 TEST_F(ConfigFileTest, AFailedWriteIsReportedAndKeepsTheOldFile) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <limits>
 
 #include "core/Clock.h"
 #include "device/HttpFake.h"
@@ -101,6 +102,8 @@ TEST_F(MediaDownloadOperationTest, ASizeMismatchOrAnUnknownLengthFails) {
       {"longer", 10, {}, 12, true, "file sizes differs 12 10"},
       {"no length", -1, {}, 5, true, "file sizes differs 5 0"},
       {"chunked, broken off", -1, {{"Transfer-Encoding", "chunked"}}, 5, false, "file sizes differs 5 0"},
+      {"length at the 64-bit limit", std::numeric_limits<qint64>::max(), {}, 5, true,
+       "file sizes differs 5 9223372036854775807"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

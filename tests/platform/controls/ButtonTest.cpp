@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <memory>
-#include <source_location>
 
 #include "controls/Button.h"
 #include "controls/Label.h"
@@ -14,6 +13,13 @@ namespace {
 using controls::Button;
 using State = controls::Button::State;
 using vesto::TouchPhase;
+
+// Checks the look the fixture's button shows; a failure names the line of the check.
+#define EXPECT_LOOK(state)    \
+  do {                        \
+    SCOPED_TRACE("the look"); \
+    expectLook(state);        \
+  } while (0)
 
 // A touchable rectangle without pixels, standing in for a skin picture.
 class Box : public vesto::DisplayObject {
@@ -58,8 +64,8 @@ class ButtonTest : public ::testing::Test {
 
   void touch(TouchPhase phase, double x, double y) { stage->processTouch({0, phase, QPointF(x, y), 0}); }
   // The state whose skin and label colour the button shows.
-  void expectLook(State s, std::source_location at = std::source_location::current()) {
-    SCOPED_TRACE(::testing::Message() << "looked at line " << at.line());
+  // Use through EXPECT_LOOK, whose trace names the line of the check.
+  void expectLook(State s) {
     EXPECT_EQ(button->currentState(), s);
     EXPECT_EQ(button->currentSkin(), skins[static_cast<int>(s)].get());
     EXPECT_EQ(button->labelDisplay()->textField()->color(), 0x100000 * (static_cast<unsigned>(s) + 1));
@@ -72,21 +78,21 @@ class ButtonTest : public ::testing::Test {
 };
 
 TEST_F(ButtonTest, PressShowsTheDownLookAndTriggersOnlyWhenLiftedOnIt) {
-  expectLook(State::Up);
+  EXPECT_LOOK(State::Up);
   touch(TouchPhase::Began, 120, 120);
-  expectLook(State::Down);
+  EXPECT_LOOK(State::Down);
   touch(TouchPhase::Moved, 400, 600);
-  expectLook(State::Up);
+  EXPECT_LOOK(State::Up);
   touch(TouchPhase::Moved, 190, 135);
-  expectLook(State::Down);
+  EXPECT_LOOK(State::Down);
   EXPECT_EQ(button->numChildren(), 2);  // one skin at a time, and the label
   touch(TouchPhase::Ended, 190, 135);
-  expectLook(State::Up);
+  EXPECT_LOOK(State::Up);
   EXPECT_EQ(triggered, 1);
 
   touch(TouchPhase::Began, 120, 120);
   touch(TouchPhase::Ended, 400, 600);
-  expectLook(State::Up);
+  EXPECT_LOOK(State::Up);
   EXPECT_EQ(triggered, 1);
 
   touch(TouchPhase::Began, 400, 600);  // began elsewhere, lifted on the button
@@ -96,17 +102,17 @@ TEST_F(ButtonTest, PressShowsTheDownLookAndTriggersOnlyWhenLiftedOnIt) {
 
 TEST_F(ButtonTest, SelectedAndDisabledLooks) {
   button->setSelected(true);
-  expectLook(State::SelectedUp);
+  EXPECT_LOOK(State::SelectedUp);
   touch(TouchPhase::Began, 120, 120);
-  expectLook(State::SelectedDown);
+  EXPECT_LOOK(State::SelectedDown);
   touch(TouchPhase::Ended, 120, 120);
-  expectLook(State::SelectedUp);
+  EXPECT_LOOK(State::SelectedUp);
   EXPECT_EQ(triggered, 1);
 
   button->setEnabled(false);
-  expectLook(State::Disabled);
+  EXPECT_LOOK(State::Disabled);
   touch(TouchPhase::Began, 120, 120);
-  expectLook(State::Disabled);
+  EXPECT_LOOK(State::Disabled);
   touch(TouchPhase::Ended, 120, 120);
   EXPECT_EQ(triggered, 1);
 
@@ -117,7 +123,7 @@ TEST_F(ButtonTest, SelectedAndDisabledLooks) {
   button->setEnabled(true);
   touch(TouchPhase::Ended, 120, 120);
   EXPECT_EQ(triggered, 1);
-  expectLook(State::SelectedUp);
+  EXPECT_LOOK(State::SelectedUp);
 }
 
 TEST(ButtonLooks, StatesWithoutALookBorrowOne) {
