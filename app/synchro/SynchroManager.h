@@ -37,7 +37,7 @@ class SynchroManager : public core::EventDispatcher {
   // A staged list: the list's path followed by this.
   static inline const QString STAGED_SUFFIX = QStringLiteral(".next");
   // A pending-deletions file larger than this was not written by the app: its names are ignored.
-  static constexpr qint64 MAX_PENDING_BYTES = 256 * 1024;
+  static constexpr qint64 MAX_PENDING_BYTES = 64 * 1024;
 
   // The time a list request may go without a sign of life before it counts as failed.
   static constexpr double LIST_TIMEOUT_MS = 30000;
