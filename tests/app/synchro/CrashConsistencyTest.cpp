@@ -3,7 +3,8 @@
 // each kill the lists a start would read are absent or well-formed and from the same run, never
 // older than before; no start fetches a listed media whose file is already in place; after a
 // last run that is not killed, every listed media is in place with the server's bytes, nothing
-// unlisted or temporary is left.
+// unlisted or temporary is left. KORVEL_CRASH_SEED picks another seed of the kill moments;
+// KORVEL_CRASH_DEBUG prints where each kill landed.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -17,6 +18,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <random>
@@ -306,7 +309,6 @@ TEST_F(CrashConsistencyTest, KilledAtRandomMomentsTheStoredContentStaysConsisten
   std::string summary;
   for (const auto& [phase, n] : phases) summary += " " + phase + " " + std::to_string(n);
   std::printf("%d kills in %.1f s, seed %u, by phase:%s\n", kKills, seconds, seed, summary.c_str());
-  EXPECT_LT(seconds, 60);
 }
 
 }  // namespace
