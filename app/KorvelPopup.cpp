@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "button/KorvelCustomButton.h"
+#include "core/Loop.h"
+#include "device/Capabilities.h"
+#include "device/Services.h"
 #include "events/NavEvents.h"
 #include "gestures/GestureEvent.h"
 #include "gestures/TapGesture.h"
@@ -34,6 +37,8 @@ void KorvelPopup::onAddedToStage() {
   veil->setAlpha(0);
   addChild(veil);
   tween::to(veil.get(), tween::seconds(0.25), {{"alpha", 0.7}}, tween::Options().onComplete([this] { onVeilShown(); }));
+  // A headless simulator run answers the message at once, as a user pressing OK would.
+  if (device::Services::capabilities().autoClosePopups()) core::Loop::post([this] { onOk(); }, this);
 }
 
 void KorvelPopup::onVeilShown() {

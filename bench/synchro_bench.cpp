@@ -1,9 +1,12 @@
 // Content synchronisation against the content stand-in, run as its own process on 127.0.0.1:
-// - 50 media of 2 MB synchronised by the app, beside curl fetching the same 50 files from the same
-//   server in the same run (one curl process, one connection, files written to disk);
-// - the peak resident memory that one 200 MB media adds to the process.
+// - 50 media of 2 MB synchronised by the app into an emptied folder, beside curl fetching the
+//   same 50 files from the same server in the same run, one curl process on one connection:
+//   into a fresh folder each run, as the app writes new files (the best the other side can do
+//   for the same work; the target compares with this), and to /dev/null (the floor: transfer
+//   alone, no file written);
+// - the peak resident memory that one 200 MB media adds to the process, with the peak reset
+//   just before it.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,7 +20,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "InterfaceManager.h"
 #include "core/Loop.h"
@@ -139,11 +144,36 @@ class App {
   std::shared_ptr<device::fake::FakeFolders> folders_;
 };
 
-double peakRssMb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss / 1024.0;  // kilobytes on Linux
+// A field of /proc/self/status in MB ("VmHWM", "VmRSS"); -1 when it cannot be read.
+double statusMb(const char* field) {
+  QFile f("/proc/self/status");
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith(QByteArray(field) + ':')) return line.mid(int(strlen(field)) + 1).trimmed().split(' ')[0].toDouble() / 1024.0;
+  return -1;
 }
+
+// Sets the peak resident size back to the current one (ru_maxrss never goes down).
+bool resetPeak() {
+  QFile f("/proc/self/clear_refs");
+  return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+// True when a reset peak sees 32 MB touched and freed after it, so the figure below can be
+// trusted on this kernel.
+bool peakResetWorks() {
+  if (!resetPeak()) return false;
+  const double base = statusMb("VmHWM");
+  {
+    std::vector<char> block(32 * 1024 * 1024);
+    for (size_t i = 0; i < block.size(); i += 4096) block[i] = char(i);
+    benchmark::DoNotOptimize(block.data());
+  }
+  return statusMb("VmHWM") - base >= 30 && resetPeak() && statusMb("VmHWM") - base < 30;
+}
+
+// Mean wall time of one iteration of each timed benchmark, for the closing comparison.
+double appMs = 0, curlMs = 0, curlNullMs = 0;
 
 struct Fixture {
   QTemporaryDir content;
@@ -168,41 +198,65 @@ void BM_SynchroniseFiftyMediaOfTwoMB(benchmark::State& state) {
     return;
   }
   App app;
+  QElapsedTimer t;
+  qint64 ns = 0;
   for (auto _ : state) {
     state.PauseTiming();
     app.clear();
     state.ResumeTiming();
+    t.start();
     if (!app.sync(f.server->base())) {
       state.SkipWithError("the synchronisation failed");
       return;
     }
+    ns += t.nsecsElapsed();
   }
   if (app.filesOfSize(kSize) != kCount) state.SkipWithError("the media did not all arrive");
+  appMs = ns / 1e6 / double(state.iterations());
   state.SetBytesProcessed(state.iterations() * kCount * kSize);
 }
 
-void BM_CurlFiftyMediaOfTwoMB(benchmark::State& state) {
+// curl fetching the 50 files in one process; toNull sends every body to /dev/null, otherwise
+// each run writes into a folder of its own made just before it.
+void curlFifty(benchmark::State& state, bool toNull, double& meanMs) {
   Fixture& f = fiftyFiles();
   const QString curl = QStandardPaths::findExecutable("curl");
   if (!f.ok || curl.isEmpty()) {
     state.SkipWithError("curl or the content stand-in is missing");
     return;
   }
-  QTemporaryDir out;
-  QStringList args{"-s", "-f", "-u", "korvel:wend"};
-  for (int i = 1; i <= kCount; ++i)
-    args << "-o" << out.filePath(QString("bench%1.bin").arg(i))
-         << f.server->base() + QString("secured/medias/data/%1").arg(i);
+  QTemporaryDir scratch;
+  int run = 0;
+  QElapsedTimer t;
+  qint64 ns = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    // The files of the run before go first, as the app's folder is emptied before each of its runs.
+    QDir(scratch.filePath(QString::number(run - 1))).removeRecursively();
+    const QString out = scratch.filePath(QString::number(run++));
+    QDir().mkpath(out);
+    QStringList args{"-s", "-f", "-u", "korvel:wend"};
+    for (int i = 1; i <= kCount; ++i)
+      args << "-o" << (toNull ? QString("/dev/null") : out + QString("/bench%1.bin").arg(i))
+           << f.server->base() + QString("secured/medias/data/%1").arg(i);
     QProcess p;
+    state.ResumeTiming();
+    t.start();
     p.start(curl, args);
     if (!p.waitForFinished(300000) || p.exitCode() != 0) {
       state.SkipWithError("curl failed");
       return;
     }
+    ns += t.nsecsElapsed();
   }
+  meanMs = ns / 1e6 / double(state.iterations());
   state.SetBytesProcessed(state.iterations() * kCount * kSize);
 }
+
+void BM_CurlFiftyMediaOfTwoMBIntoAFreshFolder(benchmark::State& state) { curlFifty(state, false, curlMs); }
+void BM_CurlFiftyMediaOfTwoMBToDevNull(benchmark::State& state) { curlFifty(state, true, curlNullMs); }
+
+double addedPeakMb = -1;
 
 void BM_PeakMemoryOfOneMediaOf200MB(benchmark::State& state) {
   QTemporaryDir small, large;
@@ -212,26 +266,30 @@ void BM_PeakMemoryOfOneMediaOf200MB(benchmark::State& state) {
   }
   Server smallServer(small.path()), largeServer(large.path());
   App app;
-  double before = 0, after = 0;
+  double base = 0, peak = 0;
   for (auto _ : state) {
+    // A small run first, so that what every run needs is already in place.
     app.clear();
     if (!app.sync(smallServer.base())) state.SkipWithError("the small synchronisation failed");
-    before = peakRssMb();
     app.clear();
+    if (!peakResetWorks() || !resetPeak()) state.SkipWithError("the peak resident size cannot be reset here");
+    base = statusMb("VmHWM");
     if (!app.sync(largeServer.base())) state.SkipWithError("the large synchronisation failed");
-    after = peakRssMb();
+    peak = statusMb("VmHWM");
     if (app.filesOfSize(kLarge) != 1) state.SkipWithError("the large media did not arrive");
   }
-  state.counters["peak_rss_before_MB"] = before;
-  state.counters["peak_rss_after_MB"] = after;
-  state.counters["peak_rss_growth_MB"] = after - before;
+  addedPeakMb = peak - base;
+  state.counters["rss_at_reset_MB"] = base;
+  state.counters["peak_rss_MB"] = peak;
+  state.counters["added_peak_MB"] = addedPeakMb;
   state.SetBytesProcessed(state.iterations() * kLarge);
 }
 
 }  // namespace
 
 BENCHMARK(BM_SynchroniseFiftyMediaOfTwoMB)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
-BENCHMARK(BM_CurlFiftyMediaOfTwoMB)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_CurlFiftyMediaOfTwoMBIntoAFreshFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_CurlFiftyMediaOfTwoMBToDevNull)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_PeakMemoryOfOneMediaOf200MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 int main(int argc, char** argv) {
@@ -240,5 +298,15 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (appMs > 0 && curlMs > 0)
+    std::printf("\n50 media of 2 MB: app %.1f ms, curl into a fresh folder %.1f ms (the best the other side does "
+                "for the same work), app/curl %.2fx (target <= 1.15x)\n",
+                appMs, curlMs, appMs / curlMs);
+  if (curlNullMs > 0)
+    std::printf("floor: curl to /dev/null %.1f ms (transfer alone, nothing written), app/floor %.2fx\n", curlNullMs,
+                appMs > 0 ? appMs / curlNullMs : 0.0);
+  if (addedPeakMb >= 0)
+    std::printf("200 MB media: %.1f MB added to the peak resident size after a reset (target < 20 MB)\n",
+                addedPeakMb);
   return 0;
 }

@@ -1,6 +1,9 @@
 #include "synchro/SynchroManager.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <set>
 #include <stdexcept>
 
@@ -18,6 +21,7 @@
 #include "nativeExtensions/MyQuabrioANE.h"
 #include "synchro/MediaDownloadOperation.h"
 #include "synchro/SynchroDownloader.h"
+#include "synchro/rules/XmlFields.h"
 
 namespace {
 
@@ -58,6 +62,27 @@ bool looksLikeMediaList(const QDomDocument& doc) {
   return false;
 }
 
+QString privatePath(const QString& name) { return QDir(DataStorage::filePrivate()).filePath(name); }
+
+// True when name is a media file name as the app stores one: fileId + "." + extension, both
+// safe names, not one of the app's own files. Nothing else may be deleted by name.
+bool isStoredMediaName(const QString& name) {
+  const QStringList parts = name.split(QLatin1Char('.'));
+  if (parts.size() != 2) return false;
+  const MediaVo probe(parts[1], parts[0]);
+  return probe.hasSafeNames() && probe.storedFileName() == name;
+}
+
+// The stored file names a media list names, read without filling MEDIAS_DICT.
+QSet<QString> listedNames(const QDomDocument& doc) {
+  QSet<QString> out;
+  for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+    const MediaVo m(rulesxml::text(e, "extension"), rulesxml::text(e, "fileID"));
+    if (m.hasSafeNames()) out.insert(m.storedFileName());
+  }
+  return out;
+}
+
 }  // namespace
 
 SynchroManager::SynchroManager() {
@@ -95,13 +120,60 @@ QByteArray SynchroManager::authorization() {
 void SynchroManager::init() {
   if (started_) return;
   started_ = true;
-  readStored(GlobalVars::RULES_XML, [this](QDomDocument rules) {
-    storedRules_ = rules;
-    readStored(GlobalVars::MEDIAS_XML, [this](QDomDocument medias) {
-      storedMedias_ = medias;
-      getListRules();
-    });
-  });
+  // On a later turn of the loop, as the reads are.
+  core::Loop::post(
+      [this] {
+        completeInterruptedFinish();
+        readStored(GlobalVars::RULES_XML, [this](QDomDocument rules) {
+          storedRules_ = rules;
+          readStored(GlobalVars::MEDIAS_XML, [this](QDomDocument medias) {
+            storedMedias_ = medias;
+            deletePending();
+            getListRules();
+          });
+        });
+      },
+      this);
+}
+
+void SynchroManager::completeInterruptedFinish() {
+  const QString pending = privatePath(PENDING_DELETIONS);
+  pendingFound_ = !DataStorage::filePrivate().isEmpty() && QFileInfo(pending).isFile();
+  for (const QString& list : {GlobalVars::MEDIAS_XML, GlobalVars::RULES_XML}) {
+    if (list.isEmpty()) continue;
+    const QString staged = list + STAGED_SUFFIX;
+    if (!QFileInfo(staged).isFile()) continue;
+    // Committed lists go into place as the stopped run would have put them; lists staged by a
+    // run stopped before it committed are dropped.
+    if (pendingFound_)
+      core::files::move(staged, list);
+    else
+      core::files::remove(staged);
+  }
+  if (!pendingFound_) return;
+  // The file lies in a folder others can write to: read a bounded amount, take plain media file
+  // names only.
+  QFile f(pending);
+  if (!f.open(QIODevice::ReadOnly)) return;
+  const QByteArray data = f.read(MAX_PENDING_BYTES + 1);
+  if (data.size() > MAX_PENDING_BYTES) return;
+  for (const QByteArray& line : data.split('\n')) {
+    const QString name = QString::fromUtf8(line);
+    if (isStoredMediaName(name)) pendingNames_ << name;
+  }
+}
+
+void SynchroManager::deletePending() {
+  if (!pendingFound_) return;
+  pendingFound_ = false;
+  // Only a readable stored list tells which files are in use; without one nothing is deleted.
+  if (!storedMedias_.isNull()) {
+    const QSet<QString> listed = listedNames(storedMedias_);
+    for (const QString& name : pendingNames_)
+      if (!listed.contains(name)) core::files::remove(privatePath(name));
+  }
+  pendingNames_.clear();
+  core::files::remove(privatePath(PENDING_DELETIONS));
 }
 
 void SynchroManager::readStored(const QString& path, std::function<void(QDomDocument)> then) {
@@ -220,6 +292,15 @@ void SynchroManager::compare(const MediaList& receivedRecords, const MediaList& 
     const MediaList stored = safeOnly(storedRecords);
     candidates = MediaXmlHelper::mediaToDownload(stored, received);
     toDelete_ = MediaXmlHelper::mediaToDelete(stored, received);
+    // A fileId listed under another file name (a changed extension) leaves its old file to
+    // delete once the new one is in place.
+    QSet<QString> receivedIds, receivedNames;
+    for (const auto& m : received) {
+      receivedIds.insert(m->fileId);
+      receivedNames.insert(m->storedFileName());
+    }
+    for (const auto& m : stored)
+      if (receivedIds.contains(m->fileId) && !receivedNames.contains(m->storedFileName())) replaced_.push_back(m);
     // A listed media whose stored file is missing (a failed move, a crash before the move, a
     // changed extension) is fetched again.
     for (const auto& m : received)
@@ -275,7 +356,46 @@ void SynchroManager::onDownloaderError() {
   error();
 }
 
+bool SynchroManager::stage(const QByteArray& medias, const QByteArray& rules, const QStringList& doomed) {
+  if (GlobalVars::MEDIAS_XML.isEmpty() || GlobalVars::RULES_XML.isEmpty() || DataStorage::filePrivate().isEmpty())
+    return false;
+  QByteArray names;
+  for (const QString& name : doomed) names += name.toUtf8() + '\n';
+  const QString pending = privatePath(PENDING_DELETIONS);
+  if (core::files::writeAtomic(GlobalVars::MEDIAS_XML + STAGED_SUFFIX, medias) &&
+      core::files::writeAtomic(GlobalVars::RULES_XML + STAGED_SUFFIX, rules) && core::files::writeAtomic(pending, names))
+    return true;
+  core::files::remove(pending);
+  core::files::remove(GlobalVars::MEDIAS_XML + STAGED_SUFFIX);
+  core::files::remove(GlobalVars::RULES_XML + STAGED_SUFFIX);
+  return false;
+}
+
 void SynchroManager::finish() {
+  // Stored as received, the root element alone in UTF-8.
+  const QByteArray& medias = receivedMediasText_;
+  const QByteArray& rules = receivedRulesText_;
+  // The files of the media no longer listed and the old files of media listed under a new name;
+  // never a name the new list lists.
+  const QSet<QString> listed = listedNames(receivedMedias_);
+  QStringList doomed;
+  QSet<QString> seen;
+  for (const MediaList* list : {&toDelete_, &replaced_})
+    for (const auto& m : *list) {
+      const QString name = m->storedFileName();
+      if (!listed.contains(name) && !seen.contains(name)) {
+        seen.insert(name);
+        doomed << name;
+      }
+    }
+  // Lists that cannot be stored end the run as failed, before anything is moved or deleted.
+  if (!stage(medias, rules, doomed)) {
+    error();
+    return;
+  }
+  // Committed: from here on a start completes what a kill interrupts.
+  core::files::move(GlobalVars::MEDIAS_XML + STAGED_SUFFIX, GlobalVars::MEDIAS_XML);
+  core::files::move(GlobalVars::RULES_XML + STAGED_SUFFIX, GlobalVars::RULES_XML);
   for (const auto& m : toDownload_) {
     const QString target = SynchroDownloader::targetPath(*m);
     const QString temp = target + MediaDownloadOperation::DONWLOAD_EXTENSION;
@@ -284,13 +404,8 @@ void SynchroManager::finish() {
     if (!mover.moveFile(temp, target)) core::files::remove(temp);
     mover.dispose();
   }
-  for (const auto& m : toDelete_) {
-    const QString path = SynchroDownloader::targetPath(*m);
-    if (core::files::exists(path)) core::files::remove(path);
-  }
-  // Stored as received, the root element alone in UTF-8.
-  core::files::writeAtomic(GlobalVars::MEDIAS_XML, receivedMediasText_);
-  core::files::writeAtomic(GlobalVars::RULES_XML, receivedRulesText_);
+  for (const QString& name : doomed) core::files::remove(privatePath(name));
+  core::files::remove(privatePath(PENDING_DELETIONS));
   deliver(receivedRules_, receivedMedias_);
 }
 
@@ -305,8 +420,23 @@ void SynchroManager::error() {
   deliver(storedRules_, storedMedias_);
 }
 
+void SynchroManager::sweepTemporaryFiles() {
+  const QString folder = DataStorage::filePrivate();
+  if (folder.isEmpty()) return;
+  // This run's own temporary files were moved or deleted by its finish or its failure.
+  QSet<QString> ours;
+  for (const auto& m : toDownload_) ours.insert(m->storedFileName() + MediaDownloadOperation::DONWLOAD_EXTENSION);
+  const QDir dir(folder);
+  const QStringList found = dir.entryList({QStringLiteral("*") + MediaDownloadOperation::DONWLOAD_EXTENSION},
+                                          QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
+  for (const QString& name : found)
+    if (!ours.contains(name)) core::files::remove(dir.filePath(name));
+}
+
 void SynchroManager::deliver(const QDomDocument& rules, const QDomDocument& medias) {
   finished_ = true;
+  // The temporary files left by interrupted runs go on a later turn, not awaited.
+  core::Loop::post([this] { sweepTemporaryFiles(); }, this);
   SynchroEvents done(SynchroEvents::SynchroEvents_COMPLETE);
   done.rules = rules;
   done.medias = medias;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDomDocument>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -20,8 +21,25 @@ class SynchroEvents;
 // stores both lists and delivers them with SynchroEvents_COMPLETE. When anything fails it shows
 // NO_NETWORK and delivers the stored lists instead. Passes the downloader's
 // SynchroEvent_PROGRESS on.
+//
+// The finish survives a kill at any moment. Both lists are first written next to their final
+// names ("rules.xml.next", "medias.xml.next"); then the pending-deletions file, one stored file
+// name a line, is written atomically: its arrival commits the run. Then the staged lists are
+// renamed into place, the new media are moved into place, the files no longer listed are deleted
+// and the pending-deletions file is removed. A start first completes an interrupted finish: with a
+// pending-deletions file it renames staged lists into place and deletes the named files (never
+// one the stored media list lists), without one it drops staged lists. Media the stored list names
+// but a kill left unmoved are fetched again by the comparison. At the end of every run the
+// ".download" files of no download of the run are deleted.
 class SynchroManager : public core::EventDispatcher {
  public:
+  // The file in the private data folder naming the files a committed run still has to delete.
+  static inline const QString PENDING_DELETIONS = QStringLiteral("pending-deletions");
+  // A staged list: the list's path followed by this.
+  static inline const QString STAGED_SUFFIX = QStringLiteral(".next");
+  // A pending-deletions file larger than this was not written by the app: its names are ignored.
+  static constexpr qint64 MAX_PENDING_BYTES = 64 * 1024;
+
   // The time a list request may go without a sign of life before it counts as failed.
   static constexpr double LIST_TIMEOUT_MS = 30000;
   // A list body larger than this counts as failed.
@@ -70,8 +88,12 @@ class SynchroManager : public core::EventDispatcher {
   void onDownloaderProgress(SynchroEvents& e);
   void onDownloaderComplete();
   void onDownloaderError();
+  void completeInterruptedFinish();
+  void deletePending();
+  bool stage(const QByteArray& medias, const QByteArray& rules, const QStringList& doomed);
   void finish();
   void error();
+  void sweepTemporaryFiles();
   void deliver(const QDomDocument& rules, const QDomDocument& medias);
   void dropDownloader();
 
@@ -90,6 +112,11 @@ class SynchroManager : public core::EventDispatcher {
   QByteArray receivedMediasText_;
   MediaList toDownload_;
   MediaList toDelete_;
+  // Stored media whose fileId is still listed under another file name (a changed extension).
+  MediaList replaced_;
+  // The names read from the pending-deletions file at the start.
+  QStringList pendingNames_;
+  bool pendingFound_ = false;
   std::shared_ptr<SynchroDownloader> downloader_;
   std::unique_ptr<device::HttpTransfer> request_;
   QByteArray body_;

@@ -37,6 +37,7 @@ QtCapabilities::QtCapabilities(const DeviceProfile& profile) {
   language_ = profile.language.isEmpty() ? hostLanguage() : profile.language;
   resX_ = profile.stageSize.width();
   resY_ = profile.stageSize.height();
+  autoClosePopups_ = profile.autoClosePopups;
   switch (profile.os) {
     case DeviceOs::Android:
       os_ = QStringLiteral("Linux 5.15 Android 14");

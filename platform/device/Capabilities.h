@@ -23,6 +23,8 @@ class Capabilities {
   // Screen width and height in physical pixels.
   virtual int screenResolutionX() const = 0;
   virtual int screenResolutionY() const = 0;
+  // True when modal messages are to close by themselves (a headless simulator run).
+  virtual bool autoClosePopups() const { return false; }
 };
 
 // Device facts of the profile: a simulated phone gets phone texts, the host its own.
@@ -36,6 +38,7 @@ class QtCapabilities : public Capabilities {
   double screenDPI() const override { return dpi_; }
   int screenResolutionX() const override { return resX_; }
   int screenResolutionY() const override { return resY_; }
+  bool autoClosePopups() const override { return autoClosePopups_; }
 
   // The language code of the host's locale ("en" when it names none).
   static QString hostLanguage();
@@ -44,6 +47,7 @@ class QtCapabilities : public Capabilities {
   QString os_, version_, language_;
   double dpi_ = 96;
   int resX_ = 0, resY_ = 0;
+  bool autoClosePopups_ = false;
 };
 
 }  // namespace device

@@ -20,6 +20,9 @@ struct DeviceProfile {
   QString dataRoot;
   // The app's installation folder; empty: the executable's folder.
   QString installDir;
+  // Headless runs: the app's modal messages close as soon as they show, as if the user had
+  // pressed their button.
+  bool autoClosePopups = false;
 };
 
 // "android", "ios" or "host".

@@ -29,6 +29,7 @@ class FakeCapabilities : public Capabilities {
   double screenDPI() const override { return dpi; }
   int screenResolutionX() const override { return resolutionX; }
   int screenResolutionY() const override { return resolutionY; }
+  bool autoClosePopups() const override { return closePopups; }
 
   QString osText = QStringLiteral("Test OS");
   QString versionText = QStringLiteral("TST 1,0,0");
@@ -36,6 +37,7 @@ class FakeCapabilities : public Capabilities {
   double dpi = 160;
   int resolutionX = 640;
   int resolutionY = 1136;
+  bool closePopups = false;
 };
 
 // Folders laid out under a test root as QtFolders lays them out under a data root.

@@ -29,14 +29,17 @@ const Option kOptions[] = {
     {"install-dir", "SIM_INSTALL_DIR", "folder", "The app's installation folder (default: the executable's folder)."},
     {"frames", "SIM_FRAMES", "N", "Quit after N frames."},
     {"screenshot", "SIM_SCREENSHOT", "file", "Save the last frame to this picture file when the run ends."},
+    {"auto-close-popups", "SIM_AUTO_CLOSE_POPUPS", nullptr,
+     "Close each modal message as soon as it shows, as if the user pressed its button (headless runs)."},
 };
 
 void addOptions(QCommandLineParser& parser) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.addHelpOption();
   for (const Option& o : kOptions)
-    parser.addOption(
-        QCommandLineOption(QString::fromLatin1(o.name), QString::fromLatin1(o.help), QString::fromLatin1(o.valueName)));
+    parser.addOption(o.valueName ? QCommandLineOption(QString::fromLatin1(o.name), QString::fromLatin1(o.help),
+                                                      QString::fromLatin1(o.valueName))
+                                 : QCommandLineOption(QString::fromLatin1(o.name), QString::fromLatin1(o.help)));
 }
 
 }  // namespace
@@ -136,6 +139,15 @@ std::optional<SimOptions> parseOptions(const QStringList& args, const QProcessEn
     out.frames = n;
   }
   if (auto v = value(kOptions[7])) out.screenshot = QDir(*v).absolutePath();
+  if (auto v = value(kOptions[8])) {
+    // The flag on the command line, or the variable set to 1, true or yes.
+    const QString t = v->trimmed().toLower();
+    if (!t.isEmpty() && t != QLatin1String("1") && t != QLatin1String("true") && t != QLatin1String("yes") &&
+        t != QLatin1String("0") && t != QLatin1String("false") && t != QLatin1String("no"))
+      return fail(QStringLiteral("Bad value \"%1\" for SIM_AUTO_CLOSE_POPUPS: use 1 or 0.").arg(*v));
+    out.profile.autoClosePopups = t.isEmpty() || t == QLatin1String("1") || t == QLatin1String("true") ||
+                                  t == QLatin1String("yes");
+  }
   return out;
 }
 

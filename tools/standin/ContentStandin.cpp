@@ -9,6 +9,7 @@
 #include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace standin {
 
@@ -377,6 +378,14 @@ void ContentStandin::handle(const QString& rawPath, const QByteArray& authorizat
     }
     default:
       break;
+  }
+  if (file.isEmpty() && route == Route::Data && pace_ > 0) {
+    const qsizetype half = body.size() / 2;
+    socket->write(statusLine(200) + "Content-Type: " + type + "\r\nContent-Length: " + QByteArray::number(size) +
+                  "\r\nConnection: keep-alive\r\n\r\n" + body.left(half));
+    const QByteArray rest = body.mid(half);
+    QTimer::singleShot(pace_, socket, [socket, rest] { socket->write(rest); });
+    return;
   }
   if (file.isEmpty()) {
     writeWhole(socket, 200, type, body);

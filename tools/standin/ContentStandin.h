@@ -106,6 +106,9 @@ class ContentStandin : public QObject {
   void setMediaContent(int id, const QByteArray& content);
   // The media list currently served.
   QByteArray mediasBody() const { return medias_; }
+  // Media served from memory go out in two halves, the second delayMs after the first (0: at
+  // once), so that every download lasts at least that long.
+  void setDataPace(int delayMs) { pace_ = delayMs; }
 
   // The next count requests of route (and, for Data, of media id; -1 any) fail so; count -1
   // is without end. Scripts are consumed in the order given. A BadRequestWhileAuthorized
@@ -155,6 +158,7 @@ class ContentStandin : public QObject {
   std::map<int, Source> sources_;
   std::vector<Script> scripts_;
   std::vector<Logged> log_;
+  int pace_ = 0;
   // Connections that asked something, closed when refusing starts.
   QList<QPointer<QTcpSocket>> sockets_;
 };

@@ -145,6 +145,21 @@ TEST_F(PopupTest, APopupClosedWhileAScreenIsOpenGivesTheMenuItsTouchesBackWhenTh
   EXPECT_TRUE(doc->root()->touchRelayRunning());
 }
 
+TEST_F(PopupTest, AHeadlessRunClosesEachPopupAsSoonAsItShows) {
+  caps->closePopups = true;
+  boot();
+  pump();
+  int closed = 0;
+  manager().addEventListener(NavEvents::NavEvent_POPUP_CLOSED, nullptr, "c", [&](core::Event&) { ++closed; });
+  manager().showKorvelPopup("one");
+  auto popup = topPopup();
+  ASSERT_NE(popup, nullptr);
+  pump(1);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(popup->parent(), nullptr);
+  EXPECT_TRUE(doc->root()->touchRelayRunning());
+}
+
 TEST_F(PopupTest, BeforeAnyCloseAPopupLeavesTheMenuTouchesOn) {
   boot();
   pump();

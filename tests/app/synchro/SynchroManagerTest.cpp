@@ -4,6 +4,8 @@
 
 #include "SynchroFixture.h"
 #include "core/Xml.h"
+#include "core/Files.h"
+#include "nativeExtensions/MyQuabrioANE.h"
 #include "synchro/MediaDownloadOperation.h"
 #include "synchro/rules/ClauseVo.h"
 #include "synchro/rules/RuleVo.h"
@@ -395,10 +397,17 @@ TEST_F(SynchroTest, AMissingStoredFileIsFetchedAgainSoACrashBeforeTheMoveRepairs
   EXPECT_EQ(read(priv("b2.png")), contentOf(2, 30000));
   EXPECT_FALSE(QFileInfo::exists(priv("b2.png.download")));
 
-  // A changed extension under the same fileId fetches the file under its new name.
+  // A changed extension under the same fileId fetches the file under its new name. While the new
+  // file cannot be fetched the old one stays; once the new one is in place the old one goes.
   server.setMedia({media(1, "a1"), media(2, "b2", "jpg")});
+  server.script(Route::Data, Failure::ServerError, 6, 2);
   ASSERT_TRUE(run().completed);
+  core::Loop::runPending();
+  EXPECT_EQ(filesIn(DataStorage::filePrivate()), (QStringList{"a1.png", "b2.png", "medias.xml", "rules.xml"}));
+  ASSERT_TRUE(run().completed);
+  core::Loop::runPending();
   EXPECT_EQ(read(priv("b2.jpg")), contentOf(2, 30000));
+  EXPECT_EQ(filesIn(DataStorage::filePrivate()), (QStringList{"a1.png", "b2.jpg", "medias.xml", "rules.xml"}));
 }
 
 TEST_F(SynchroTest, AFailedMoveIsRepairedByTheNextStart) {
@@ -413,6 +422,164 @@ TEST_F(SynchroTest, AFailedMoveIsRepairedByTheNextStart) {
 
   ASSERT_TRUE(run().completed);
   EXPECT_EQ(read(priv("a1.png")), contentOf(1, 30000));
+}
+
+// The file work of the finish, seen from the moves: a kill from the first move on must find both
+// new lists stored and the files to delete named.
+TEST_F(SynchroTest, TheListsAndTheFilesToDeleteAreStoredBeforeAnyMediaIsMovedIntoPlace) {
+  server.setMedia({media(1, "a1"), media(2, "b2")});
+  ASSERT_TRUE(run().completed);
+
+  auto extensions = std::make_shared<device::fake::FakeExtensions>();
+  device::Services::install<device::Extensions>(extensions);
+  struct AtMove {
+    QString target;
+    QByteArray medias, rules, pending;
+  };
+  std::vector<AtMove> seen;
+  extensions->add(MyQuabrioANE::EXTENSION_ID)->setFunction("moveFile", [&](const QVariantList& args) {
+    seen.push_back({args.at(1).toString(), read(priv("medias.xml")), read(priv("rules.xml")),
+                    read(priv(SynchroManager::PENDING_DELETIONS))});
+    return QVariant(core::files::move(args.at(0).toString(), args.at(1).toString()));
+  });
+  const QByteArray newRules = "<rules><rule><id>2</id></rule></rules>";
+  server.setRules(newRules);
+  server.setMedia({media(2, "b2"), media(3, "c3"), media(4, "d4")});
+  RunResult r = run();
+  ASSERT_TRUE(r.completed);
+  core::Loop::runPending();
+
+  ASSERT_EQ(seen.size(), 2u);
+  for (const AtMove& m : seen) {
+    SCOPED_TRACE(m.target.toStdString());
+    EXPECT_EQ(m.medias, server.mediasBody());
+    EXPECT_EQ(m.rules, newRules);
+    EXPECT_EQ(m.pending, "a1.png\n");
+  }
+  EXPECT_EQ(filesIn(DataStorage::filePrivate()),
+            (QStringList{"b2.png", "c3.png", "d4.png", "medias.xml", "rules.xml"}));
+}
+
+// What a kill during the finish leaves, and what the next start makes of it.
+struct Interrupted {
+  const char* name;
+  QByteArray pending;            // the pending-deletions file; empty: none
+  bool stagedLists = false;      // lists staged next to the stored ones (naming a1 only)
+  QStringList files;             // the files after the next run
+  int deliveredMedias;           // children of the media list the next (offline) run delivers
+};
+
+TEST_F(SynchroTest, AStartCompletesTheFinishOfAKilledRunAndTrustsNothingElseInThePendingFile) {
+  const QByteArray oneMedia =
+      "<medias><media><extension>png</extension><fileID>a1</fileID><id>1</id></media></medias>";
+  const QByteArray hostile = "b2.png\n../victim.txt\n" + QDir(DataStorage::filePrivate()).filePath("c3.png").toUtf8() +
+                             "\nconfig.xml\nrules.xml\nmedias.xml\nx.y.png\nsub/c3.png\n..\n\n.png\nc3.png\\\n";
+  const std::vector<Interrupted> cases = {
+      {"killed during the deletions", "b2.png\nc3.png\n", false, {"a1.png", "config.xml"}, 1},
+      {"a name still listed is kept", "a1.png\nb2.png\n", false, {"a1.png", "c3.png", "config.xml"}, 1},
+      {"only plain media names", hostile, false, {"a1.png", "c3.png", "config.xml"}, 1},
+      {"an oversized file names nothing", "b2.png\n" + QByteArray(SynchroManager::MAX_PENDING_BYTES, '\n'), false,
+       {"a1.png", "b2.png", "c3.png", "config.xml"}, 1},
+      {"committed lists go into place", "b2.png\n", true, {"a1.png", "c3.png", "config.xml"}, 1},
+      {"uncommitted lists are dropped", "", true, {"a1.png", "b2.png", "c3.png", "config.xml"}, 3},
+  };
+  const QString outside = QDir(DataStorage::filePrivate()).filePath("../victim.txt");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& f : filesIn(DataStorage::filePrivate())) QFile::remove(priv(f));
+    server.setRefusing(false);
+    server.setMedia({media(1, "a1"), media(2, "b2"), media(3, "c3")});
+    ASSERT_TRUE(run().completed);
+    for (const auto& [path, bytes] : {std::pair<QString, QByteArray>{outside, "keep"}, {priv("config.xml"), "<data/>"}}) {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(bytes);
+    }
+    GlobalVars::CONFIG_FILE = priv("config.xml");
+    if (c.stagedLists) {
+      ASSERT_TRUE(core::files::writeAtomic(priv("medias.xml") + SynchroManager::STAGED_SUFFIX, oneMedia));
+      ASSERT_TRUE(core::files::writeAtomic(priv("rules.xml") + SynchroManager::STAGED_SUFFIX, "<rules/>"));
+    } else if (!c.pending.isEmpty()) {
+      // The deletions of a run that dropped b2 and c3 were under way: its list is stored.
+      ASSERT_TRUE(core::files::writeAtomic(priv("medias.xml"), oneMedia));
+    }
+    if (!c.pending.isEmpty()) {
+      ASSERT_TRUE(core::files::writeAtomic(priv(SynchroManager::PENDING_DELETIONS), c.pending));
+    }
+
+    // Offline, so that only the start's own work changes the folder.
+    server.setRefusing(true);
+    RunResult r = run();
+    ASSERT_TRUE(r.completed);
+    core::Loop::runPending();
+    QStringList expected = c.files;
+    expected << "medias.xml"
+             << "rules.xml";
+    expected.sort();
+    EXPECT_EQ(filesIn(DataStorage::filePrivate()), expected);
+    EXPECT_EQ(children(r.medias), c.deliveredMedias);
+    EXPECT_EQ(read(outside), "keep");
+  }
+}
+
+TEST_F(SynchroTest, APendingDeletionRunsBeforeTheComparisonSoAMediaListedAgainIsFetchedAndKept) {
+  server.setMedia({media(1, "a1"), media(2, "b2")});
+  ASSERT_TRUE(run().completed);
+  // A run that dropped b2 was killed before deleting it; the server lists b2 again.
+  ASSERT_TRUE(core::files::writeAtomic(
+      priv("medias.xml"), "<medias><media><extension>png</extension><fileID>a1</fileID><id>1</id></media></medias>"));
+  ASSERT_TRUE(core::files::writeAtomic(priv(SynchroManager::PENDING_DELETIONS), "b2.png\n"));
+  const int before = dataRequests();
+  ASSERT_TRUE(run().completed);
+  core::Loop::runPending();
+  EXPECT_EQ(dataRequests() - before, 1);
+  EXPECT_EQ(read(priv("b2.png")), contentOf(2, 30000));
+  EXPECT_EQ(filesIn(DataStorage::filePrivate()), (QStringList{"a1.png", "b2.png", "medias.xml", "rules.xml"}));
+}
+
+TEST_F(SynchroTest, TemporaryFilesOfNoDownloadOfTheRunAreDeletedAtItsEnd) {
+  struct Case {
+    const char* name;
+    bool online;
+  };
+  for (const Case& c : {Case{"a successful run", true}, Case{"a failed run", false}}) {
+    SCOPED_TRACE(c.name);
+    for (const QString& f : filesIn(DataStorage::filePrivate())) QFile::remove(priv(f));
+    QDir(priv("folder.download")).removeRecursively();
+    server.setRefusing(false);
+    server.setMedia({media(1, "a1")});
+    ASSERT_TRUE(run().completed);
+    for (const char* name : {"gone9.png.download", "a1.png.download", "x.download", "keep.downloads", "b2.PNG.DOWNLOAD"}) {
+      QFile f(priv(name));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("stale");
+    }
+    ASSERT_TRUE(QDir().mkpath(priv("folder.download")));
+    server.setMedia({media(1, "a1"), media(3, "c3")});
+    server.setRefusing(!c.online);
+    ASSERT_TRUE(run().completed);
+    core::Loop::runPending();
+    QStringList expected{"a1.png", "b2.PNG.DOWNLOAD", "keep.downloads", "medias.xml", "rules.xml"};
+    if (c.online) expected << "c3.png";
+    expected.sort();
+    EXPECT_EQ(filesIn(DataStorage::filePrivate()), expected);
+    EXPECT_TRUE(QFileInfo(priv("folder.download")).isDir());
+  }
+}
+
+TEST_F(SynchroTest, ListsThatCannotBeStoredEndTheRunAsFailedBeforeAnythingMoves) {
+  server.setMedia({media(1, "a1")});
+  ASSERT_TRUE(run().completed);
+  const QByteArray storedMedias = read(priv("medias.xml"));
+  ASSERT_TRUE(QDir().mkpath(priv("medias.xml") + SynchroManager::STAGED_SUFFIX + "/inner"));
+  server.setMedia({media(3, "c3")});
+  RunResult r = run();
+  ASSERT_TRUE(r.completed);
+  core::Loop::runPending();
+  EXPECT_EQ(popups, (std::vector<QString>{wifi(), noNetwork()}));
+  EXPECT_EQ(children(r.medias), 1);
+  EXPECT_EQ(read(priv("medias.xml")), storedMedias);
+  EXPECT_EQ(filesIn(DataStorage::filePrivate()), (QStringList{"a1.png", "medias.xml", "rules.xml"}));
 }
 
 // Download failures across a run of four files.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <optional>
 
 #include "device/Capabilities.h"
 #include "sim/SimOptions.h"
@@ -61,6 +62,31 @@ TEST(SimOptionsTest, BadValuesAreRefusedWithAReason) {
   QString error = QStringLiteral("stale");
   EXPECT_FALSE(parse({"--help"}, {}, {}, &error));
   EXPECT_TRUE(error.isEmpty());
+}
+
+TEST(SimOptionsTest, PopupsCloseByThemselvesOnlyWhenAsked) {
+  struct Case {
+    QStringList args;
+    const char* env;  // SIM_AUTO_CLOSE_POPUPS, nullptr: unset
+    std::optional<bool> on;  // nullopt: refused
+  };
+  const Case cases[] = {
+      {{}, nullptr, false},          {{"--auto-close-popups"}, nullptr, true}, {{}, "1", true},
+      {{}, "yes", true},             {{}, "0", false},                         {{}, "", false},
+      {{}, "sometimes", std::nullopt}, {{"--auto-close-popups"}, "0", true},
+  };
+  for (const Case& c : cases) {
+    QProcessEnvironment env;
+    if (c.env) env.insert(QStringLiteral("SIM_AUTO_CLOSE_POPUPS"), QString::fromLatin1(c.env));
+    const auto o = parse(c.args, env);
+    const std::string label = c.args.join(' ').toStdString() + " env " + (c.env ? c.env : "unset");
+    ASSERT_EQ(o.has_value(), c.on.has_value()) << label;
+    if (o) {
+      EXPECT_EQ(o->profile.autoClosePopups, *c.on) << label;
+      EXPECT_EQ(device::QtCapabilities(o->profile).autoClosePopups(), *c.on) << label;
+    }
+  }
+  EXPECT_TRUE(sim::usageText().contains(QStringLiteral("--auto-close-popups")));
 }
 
 }  // namespace
