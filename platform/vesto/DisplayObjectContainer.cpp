@@ -122,6 +122,7 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
   index = std::clamp(index, 0, numChildren());
   children_.insert(children_.begin() + index, child);
   child->setParent(this);
+  markChanged();
   child->dispatchEventWith(ADDED, true);
   if (child->parent() == this && stage()) broadcastTo(child.get(), ADDED_TO_STAGE);
   return child;
@@ -143,6 +144,7 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) 
   // Handlers may have moved it already.
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it != children_.end()) {
+    markChanged();
     children_.erase(it);
     child->setParent(nullptr);
   }
@@ -187,6 +189,17 @@ void DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
   DisplayObjectPtr c = children_[old];
   children_.erase(children_.begin() + old);
   children_.insert(children_.begin() + index, c);
+  markChanged();
+}
+
+void DisplayObjectContainer::setClipRect(std::optional<QRectF> r) {
+  // Exact comparison: QRectF's own is fuzzy.
+  const auto same = [](const QRectF& a, const QRectF& b) {
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+  };
+  if (r.has_value() == clipRect_.has_value() && (!r || same(*r, *clipRect_))) return;
+  clipRect_ = r;
+  markChanged();
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* child) const {
@@ -403,6 +416,7 @@ bool DisplayObjectContainer::drawCached(DisplayObject& c, RenderContext& ctx) {
 }
 
 void DisplayObjectContainer::dispose() {
+  markChanged();
   auto kids = std::move(children_);
   children_.clear();
   for (auto& c : kids) {
