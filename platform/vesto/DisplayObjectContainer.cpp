@@ -95,6 +95,11 @@ int whole(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
 // Largest picture a scaled or turned object is cached in; larger ones are drawn directly.
 constexpr double kMaxCachePixels = 2048.0 * 2048.0;
+// Steps of a pixel a cached picture is placed at (finer than any eye sees).
+constexpr int kPhaseSteps = 256;
+// Pictures kept per object for the phases it comes back to, and the size above which only one is.
+constexpr std::size_t kMaxPhases = 4;
+constexpr double kManyPhasesPixels = 256.0 * 256.0;
 }  // namespace
 
 DisplayObjectContainer::~DisplayObjectContainer() {
@@ -345,10 +350,25 @@ bool DisplayObjectContainer::drawCached(DisplayObject& c, RenderContext& ctx) {
   key.filterRevision = filter ? filter->revision() : 0;
   if (!filter && innerBlend) return false;
 
-  // One pixel of margin keeps antialiased edges inside the picture.
+  // The picture is drawn at the fraction of a pixel the object's place falls on and blitted
+  // at whole pixels: it lands exactly where the object itself would be drawn.
+  const double fx = std::floor(t.dx()), fy = std::floor(t.dy());
+  RenderPhase phase{static_cast<int>(std::lround((t.dx() - fx) * kPhaseSteps)),
+                    static_cast<int>(std::lround((t.dy() - fy) * kPhaseSteps))};
+  int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+  if (phase.x == kPhaseSteps) {
+    phase.x = 0;
+    ++ix;
+  }
+  if (phase.y == kPhaseSteps) {
+    phase.y = 0;
+    ++iy;
+  }
+  // One pixel of margin keeps antialiased edges inside the picture; one more on the right and
+  // at the bottom leaves room for the phase.
   QRect area(QPoint(static_cast<int>(std::floor(bounds.left())) - 1, static_cast<int>(std::floor(bounds.top())) - 1),
-             QPoint(static_cast<int>(std::ceil(bounds.right())), static_cast<int>(std::ceil(bounds.bottom()))));
-  QPoint at(whole(t.dx()) + area.left(), whole(t.dy()) + area.top());
+             QPoint(static_cast<int>(std::ceil(bounds.right())) + 1, static_cast<int>(std::ceil(bounds.bottom())) + 1));
+  QPoint at(ix + area.left(), iy + area.top());
   if (static_cast<double>(area.width()) * area.height() > kMaxCachePixels) {
     if (!filter) return false;
     // A filtered object too large for one picture is drawn for its visible part only.
@@ -362,28 +382,53 @@ bool DisplayObjectContainer::drawCached(DisplayObject& c, RenderContext& ctx) {
     key.dy = t.dy();
     area = QRect(QPoint(0, 0), crop.size());
     at = crop.topLeft();
+    phase = RenderPhase{};
   }
 
   auto& cache = c.renderCache_;
   if (!ctx.visibleArea.isNull() && !ctx.visibleArea.intersects(QRectF(at, area.size()))) {
     // Off the target (a page scrolled away): its memory goes, the key stays for its return.
-    if (cache) {
-      cache->image = QImage();
-      cache->valid = false;
-    }
+    if (cache) cache->pictures.clear();
     return true;
   }
   if (!cache) cache = std::make_unique<RenderCache>();
-  if (!(cache->valid && cache->key == key)) {
+  const bool sameLook = cache->seen && cache->key == key;
+  if (!sameLook) {
+    cache->key = key;
+    cache->seen = true;
+    cache->pictures.clear();
+    cache->recent.clear();
+  }
+  // Large pictures are kept for one phase only, so a large object pays for a picture only
+  // once it holds still.
+  const std::size_t keep = static_cast<double>(area.width()) * area.height() > kManyPhasesPixels ? 1 : kMaxPhases;
+  auto& pictures = cache->pictures;
+  auto found = std::find_if(pictures.begin(), pictures.end(), [&](const auto& pic) { return pic.phase == phase; });
+  if (found != pictures.end()) {
+    std::rotate(found, found + 1, pictures.end());  // the newest goes last
+  } else {
     // An object that changed since the last frame (a spin, a tween) is drawn directly until it
-    // holds still: a picture rebuilt every frame costs more than it saves.
-    if (!filter && !(cache->seen && cache->key == key)) {
-      cache->key = key;
-      cache->seen = true;
-      cache->valid = false;
-      cache->image = QImage();
-      return false;
+    // holds still, and a phase gets a picture only when it comes back: a picture rebuilt every
+    // frame costs more than it saves.
+    auto& recent = cache->recent;
+    const bool cameBack = std::find(recent.begin(), recent.end(), phase) != recent.end();
+    const bool wanted = sameLook && cameBack;
+    if (!wanted && (!filter || !pictures.empty())) {
+      std::erase(recent, phase);
+      recent.push_back(phase);
+      if (recent.size() > keep) recent.erase(recent.begin());
+      if (!filter) return false;
+      // A filter cannot be drawn directly: while it moves, its newest picture is blitted at the
+      // nearest whole pixel instead of filtering again every frame.
+      const RenderPhase drawn = pictures.back().phase;
+      at += QPoint(static_cast<int>(std::lround(double(phase.x - drawn.x) / kPhaseSteps)),
+                   static_cast<int>(std::lround(double(phase.y - drawn.y) / kPhaseSteps)));
+      phase = drawn;
     }
+  }
+  if (!pictures.empty() && pictures.back().phase == phase) {
+    // drawn below
+  } else {
     QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull()) return false;
     picture.fill(0);
@@ -392,7 +437,8 @@ bool DisplayObjectContainer::drawCached(DisplayObject& c, RenderContext& ctx) {
       RenderContext sub;
       sub.painter = &painter;
       sub.transform = key.cropped ? t * QTransform::fromTranslate(-at.x(), -at.y())
-                                  : linear * QTransform::fromTranslate(-area.left(), -area.top());
+                                  : linear * QTransform::fromTranslate(phase.x / double(kPhaseSteps) - area.left(),
+                                                                       phase.y / double(kPhaseSteps) - area.top());
       sub.alpha = key.alpha;
       sub.visibleArea = QRectF(QPointF(0, 0), area.size());
       sub.caching = false;
@@ -400,16 +446,14 @@ bool DisplayObjectContainer::drawCached(DisplayObject& c, RenderContext& ctx) {
       ctx.drawCount += sub.drawCount;
     }
     if (filter) filter->apply(picture);
-    cache->image = std::move(picture);
-    cache->key = key;
-    cache->valid = true;
-    cache->seen = true;
+    if (pictures.size() >= keep) pictures.erase(pictures.begin());
+    pictures.push_back({phase, std::move(picture)});
   }
   const QTransform savedTransform = ctx.transform;
   const double savedAlpha = ctx.alpha;
   ctx.transform = QTransform();
   if (bakeAlpha) ctx.alpha = 1;
-  ctx.drawImage(cache->image, QPointF(at), false);
+  ctx.drawImage(pictures.back().image, QPointF(at), false);
   ctx.transform = savedTransform;
   ctx.alpha = savedAlpha;
   return true;
