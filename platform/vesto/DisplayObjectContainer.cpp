@@ -95,8 +95,9 @@ int whole(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
 // Largest picture a scaled or turned object is cached in; larger ones are drawn directly.
 constexpr double kMaxCachePixels = 2048.0 * 2048.0;
-// Steps of a pixel a cached picture is placed at (finer than any eye sees).
-constexpr int kPhaseSteps = 256;
+// Steps of a pixel a cached picture is placed at: the raster engine's own fixed-point step, so
+// a picture samples its source where a direct drawing would.
+constexpr int kPhaseSteps = 65536;
 // Pictures kept per object for the phases it comes back to, and the size above which only one is.
 constexpr std::size_t kMaxPhases = 4;
 constexpr double kManyPhasesPixels = 256.0 * 256.0;

@@ -21,7 +21,7 @@ struct RenderCacheKey {
   bool operator==(const RenderCacheKey&) const = default;
 };
 
-// The part of a pixel an object's place falls on, in 1/256ths: a picture is drawn for one such
+// The part of a pixel an object's place falls on, in 1/65536ths: a picture is drawn for one such
 // phase and blitted at whole pixels, so it lands where the object itself would be drawn.
 struct RenderPhase {
   int x = 0, y = 0;
