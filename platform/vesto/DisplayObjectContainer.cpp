@@ -267,12 +267,12 @@ void DisplayObjectContainer::render(RenderContext& ctx) {
     QRect pixels(QPoint(whole(d.left()), whole(d.top())), QPoint(whole(d.right()) - 1, whole(d.bottom()) - 1));
     if (!oldArea.isNull()) pixels &= oldArea.toAlignedRect();
     if (pixels.isEmpty()) return;
-    ctx.applyTransform(QTransform());
+    ctx.applyIdentity();
     p->setClipRect(pixels, Qt::ReplaceClip);
     ctx.visibleArea = QRectF(pixels);
     ctx.clipped = true;
     renderChildren(ctx);
-    ctx.applyTransform(QTransform());
+    ctx.applyIdentity();
     if (oldClipped)
       p->setClipRect(oldArea.toAlignedRect(), Qt::ReplaceClip);
     else
@@ -285,6 +285,7 @@ void DisplayObjectContainer::render(RenderContext& ctx) {
     ctx.complexClip = true;
     renderChildren(ctx);
     p->restore();
+    ctx.forgetPainterState();
   }
   ctx.transform = t;
   ctx.visibleArea = oldArea;
@@ -296,10 +297,16 @@ void DisplayObjectContainer::renderChildren(RenderContext& ctx) {
   const QTransform parentTransform = ctx.transform;
   const double parentAlpha = ctx.alpha;
   const BlendMode parentBlend = ctx.blendMode;
+  const bool parentMovesOnly = parentTransform.type() <= QTransform::TxTranslate;
   for (const auto& child : children_) {
     DisplayObject* c = child.get();
     if (!c->visible() || c->alpha() <= 0 || c->scaleX() == 0 || c->scaleY() == 0) continue;
-    ctx.transform = c->transformationMatrix() * parentTransform;
+    if (parentMovesOnly && c->scaleX() == 1 && c->scaleY() == 1 && c->rotation() == 0)
+      // Most objects only move: their transform is a sum, with no matrix product to take.
+      ctx.transform = QTransform::fromTranslate(parentTransform.dx() + c->x() - c->pivotX(),
+                                                parentTransform.dy() + c->y() - c->pivotY());
+    else
+      ctx.transform = c->transformationMatrix() * parentTransform;
     ctx.alpha = parentAlpha * c->alpha();
     ctx.blendMode = c->blendMode() == BlendMode::Normal ? parentBlend : c->blendMode();
     // Scaled and turned objects are drawn through a picture of their own: a plain blit of it
@@ -365,11 +372,13 @@ bool DisplayObjectContainer::drawCached(DisplayObject& c, RenderContext& ctx) {
     phase.y = 0;
     ++iy;
   }
-  // One pixel of margin keeps antialiased edges inside the picture; one more on the right and
-  // at the bottom leaves room for the phase.
-  QRect area(QPoint(static_cast<int>(std::floor(bounds.left())) - 1, static_cast<int>(std::floor(bounds.top())) - 1),
-             QPoint(static_cast<int>(std::ceil(bounds.right())) + 1, static_cast<int>(std::ceil(bounds.bottom())) + 1));
-  QPoint at(ix + area.left(), iy + area.top());
+  // The picture covers the bounds at that phase, with a pixel of margin that keeps antialiased
+  // edges inside; origin is its top left from the object's whole-pixel place.
+  const double px = phase.x / double(kPhaseSteps), py = phase.y / double(kPhaseSteps);
+  QRect area(QPoint(static_cast<int>(std::floor(bounds.left() + px)) - 1,
+                    static_cast<int>(std::floor(bounds.top() + py)) - 1),
+             QPoint(static_cast<int>(std::ceil(bounds.right() + px)), static_cast<int>(std::ceil(bounds.bottom() + py))));
+  QPoint place(ix, iy);
   if (static_cast<double>(area.width()) * area.height() > kMaxCachePixels) {
     if (!filter) return false;
     // A filtered object too large for one picture is drawn for its visible part only.
@@ -381,13 +390,13 @@ bool DisplayObjectContainer::drawCached(DisplayObject& c, RenderContext& ctx) {
     key.crop = crop;
     key.dx = t.dx();
     key.dy = t.dy();
-    area = QRect(QPoint(0, 0), crop.size());
-    at = crop.topLeft();
+    area = crop;
+    place = QPoint(0, 0);
     phase = RenderPhase{};
   }
 
   auto& cache = c.renderCache_;
-  if (!ctx.visibleArea.isNull() && !ctx.visibleArea.intersects(QRectF(at, area.size()))) {
+  if (!ctx.visibleArea.isNull() && !ctx.visibleArea.intersects(QRectF(area.translated(place)))) {
     // Off the target (a page scrolled away): its memory goes, the key stays for its return.
     if (cache) cache->pictures.clear();
     return true;
@@ -404,32 +413,28 @@ bool DisplayObjectContainer::drawCached(DisplayObject& c, RenderContext& ctx) {
   // once it holds still.
   const std::size_t keep = static_cast<double>(area.width()) * area.height() > kManyPhasesPixels ? 1 : kMaxPhases;
   auto& pictures = cache->pictures;
-  auto found = std::find_if(pictures.begin(), pictures.end(), [&](const auto& pic) { return pic.phase == phase; });
-  if (found != pictures.end()) {
-    std::rotate(found, found + 1, pictures.end());  // the newest goes last
-  } else {
+  const RenderCache::Picture* use = nullptr;
+  for (const auto& pic : pictures)
+    if (pic.phase == phase) use = &pic;
+  if (!use) {
     // An object that changed since the last frame (a spin, a tween) is drawn directly until it
     // holds still, and a phase gets a picture only when it comes back: a picture rebuilt every
     // frame costs more than it saves.
     auto& recent = cache->recent;
     const bool cameBack = std::find(recent.begin(), recent.end(), phase) != recent.end();
-    const bool wanted = sameLook && cameBack;
-    if (!wanted && (!filter || !pictures.empty())) {
+    if (!(sameLook && cameBack) && (!filter || !pictures.empty())) {
       std::erase(recent, phase);
       recent.push_back(phase);
       if (recent.size() > keep) recent.erase(recent.begin());
       if (!filter) return false;
       // A filter cannot be drawn directly: while it moves, its newest picture is blitted at the
       // nearest whole pixel instead of filtering again every frame.
-      const RenderPhase drawn = pictures.back().phase;
-      at += QPoint(static_cast<int>(std::lround(double(phase.x - drawn.x) / kPhaseSteps)),
-                   static_cast<int>(std::lround(double(phase.y - drawn.y) / kPhaseSteps)));
-      phase = drawn;
+      use = &pictures.back();
+      place += QPoint(static_cast<int>(std::lround(double(phase.x - use->phase.x) / kPhaseSteps)),
+                      static_cast<int>(std::lround(double(phase.y - use->phase.y) / kPhaseSteps)));
     }
   }
-  if (!pictures.empty() && pictures.back().phase == phase) {
-    // drawn below
-  } else {
+  if (!use) {
     QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull()) return false;
     picture.fill(0);
@@ -437,9 +442,8 @@ bool DisplayObjectContainer::drawCached(DisplayObject& c, RenderContext& ctx) {
       QPainter painter(&picture);
       RenderContext sub;
       sub.painter = &painter;
-      sub.transform = key.cropped ? t * QTransform::fromTranslate(-at.x(), -at.y())
-                                  : linear * QTransform::fromTranslate(phase.x / double(kPhaseSteps) - area.left(),
-                                                                       phase.y / double(kPhaseSteps) - area.top());
+      sub.transform = key.cropped ? t * QTransform::fromTranslate(-area.left(), -area.top())
+                                  : linear * QTransform::fromTranslate(px - area.left(), py - area.top());
       sub.alpha = key.alpha;
       sub.visibleArea = QRectF(QPointF(0, 0), area.size());
       sub.caching = false;
@@ -447,14 +451,16 @@ bool DisplayObjectContainer::drawCached(DisplayObject& c, RenderContext& ctx) {
       ctx.drawCount += sub.drawCount;
     }
     if (filter) filter->apply(picture);
+    // The oldest picture makes room.
     if (pictures.size() >= keep) pictures.erase(pictures.begin());
-    pictures.push_back({phase, std::move(picture)});
+    pictures.push_back({phase, area.topLeft(), std::move(picture)});
+    use = &pictures.back();
   }
   const QTransform savedTransform = ctx.transform;
   const double savedAlpha = ctx.alpha;
   ctx.transform = QTransform();
   if (bakeAlpha) ctx.alpha = 1;
-  ctx.drawImage(pictures.back().image, QPointF(at), false);
+  ctx.drawImage(use->image, QPointF(place + use->origin), false);
   ctx.transform = savedTransform;
   ctx.alpha = savedAlpha;
   return true;

@@ -34,11 +34,12 @@ struct RenderPhase {
 struct RenderCache {
   struct Picture {
     RenderPhase phase;
+    QPoint origin;  // its top left from the object's whole-pixel place
     QImage image;
   };
   RenderCacheKey key;
   bool seen = false;  // key was the last frame's
-  // Newest last.
+  // Oldest first.
   std::vector<Picture> pictures;
   // Phases drawn directly lately (newest last): one that comes back gets a picture.
   std::vector<RenderPhase> recent;
