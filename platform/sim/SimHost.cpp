@@ -6,10 +6,10 @@
 
 #include "core/Clock.h"
 #include "device/Services.h"
+#include "sim/FrameComposer.h"
 #include "sim/PhoneTurn.h"
 #include "sim/SimWindow.h"
 #include "sim/TouchRouter.h"
-#include "vesto/Renderer.h"
 #include "vesto/Vesto.h"
 
 namespace sim {
@@ -43,6 +43,7 @@ int SimHost::run(const DocumentFactory& makeDocument) {
 
   native_ = makePhoneStage(profile.stageSize);
   router_ = std::make_unique<TouchRouter>(native_);
+  composer_ = std::make_unique<FrameComposer>(native_);
   window_ = std::make_unique<SimWindow>(options_.zoom);
   window_->setTitle(QStringLiteral("Phone simulator: %1, %2x%3, %4")
                         .arg(device::osName(profile.os))
@@ -56,8 +57,7 @@ int SimHost::run(const DocumentFactory& makeDocument) {
 
   native_->addEventListener(native::NativeStage::EXIT_FRAME, this, "paint", [this](core::Event&) { onExitFrame(); });
 
-  frame_ = composeFrame();
-  window_->showFrame(frame_);
+  window_->showFrame(composeFrame());
 
   if (makeDocument) {
     if (auto document = makeDocument()) native_->addChild(document);
@@ -73,8 +73,9 @@ int SimHost::run(const DocumentFactory& makeDocument) {
   native_->stopFrames();
   int result = rc;
   if (!options_.screenshot.isEmpty()) {
-    if (frame_.isNull()) frame_ = composeFrame();
-    if (!frame_.save(options_.screenshot)) {
+    // Brought up to date first: a change after the last frame still shows.
+    composer_->update();
+    if (!composer_->frame().save(options_.screenshot)) {
       std::fprintf(stderr, "Cannot save the frame to %s\n", options_.screenshot.toLocal8Bit().constData());
       result = result ? result : 1;
     }
@@ -82,23 +83,12 @@ int SimHost::run(const DocumentFactory& makeDocument) {
   window_->hide();
   native_->removeChildren(true);
   router_.reset();
+  composer_.reset();
   device::Services::reset();
   return result;
 }
 
-QImage SimHost::composeFrame() {
-  const QSize size(static_cast<int>(native_->stageWidth()), static_cast<int>(native_->stageHeight()));
-  QImage frame;
-  bool scene = false;
-  vesto::Vesto* v = vesto::Vesto::current();
-  if (v && v->isStarted() && v->layer().visible()) {
-    vesto::Renderer::render(v->stage(), frame, size, true, &drawCount_);
-    scene = true;
-  }
-  vesto::Renderer::render(*native_, frame, size, !scene);
-  if (scene && v->showStats()) vesto::Renderer::renderStats(frame, fps_, drawCount_);
-  return frame;
-}
+QImage SimHost::composeFrame() { return composer_->repaint(); }
 
 void SimHost::onExitFrame() {
   const double now = core::Clock::get().now();
@@ -107,8 +97,9 @@ void SimHost::onExitFrame() {
     fps_ = fps_ > 0 ? fps_ * 0.9 + instant * 0.1 : instant;
   }
   lastFrameMs_ = now;
-  frame_ = composeFrame();
-  window_->showFrame(frame_);
+  composer_->setFps(fps_);
+  // An unchanged picture is neither painted nor presented again; the frame still counts.
+  if (composer_->update()) window_->showFrame(composer_->frame());
   ++frameCount_;
   if (options_.frames > 0 && frameCount_ >= options_.frames) {
     native_->stopFrames();

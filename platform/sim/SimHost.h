@@ -11,6 +11,7 @@
 
 namespace sim {
 
+class FrameComposer;
 class SimWindow;
 class TouchRouter;
 
@@ -49,7 +50,8 @@ class SimHost : public core::Lifetime {
   // Shows a short notice in the window.
   void notice(const QString& text);
   // Paints the 2D scene (while it is started and its layer visible) and the native layer over
-  // it into one stage-sized picture.
+  // it into one stage-sized picture. Frames paint only when something shows a change (see
+  // FrameComposer); this paints now.
   QImage composeFrame();
 
  private:
@@ -60,12 +62,11 @@ class SimHost : public core::Lifetime {
   std::shared_ptr<native::NativeStage> native_;
   std::unique_ptr<SimWindow> window_;
   std::unique_ptr<TouchRouter> router_;
-  QImage frame_;
+  std::unique_ptr<FrameComposer> composer_;
   int frameCount_ = 0;
   bool background_ = false;
   double lastFrameMs_ = -1;
   double fps_ = 0;
-  int drawCount_ = 0;
 };
 
 }  // namespace sim

@@ -12,17 +12,23 @@ namespace vesto {
 DisplayObject::DisplayObject() = default;
 DisplayObject::~DisplayObject() = default;
 
+void DisplayObject::markChanged() {
+  DisplayObject* o = this;
+  while (o->parent_) o = o->parent_;
+  ++o->treeChanges_;
+}
+
 void DisplayObject::setRotation(double radians) {
   if (!std::isfinite(radians)) radians = 0;
   radians = std::fmod(radians, 2 * M_PI);
   if (radians < -M_PI) radians += 2 * M_PI;
   if (radians > M_PI) radians -= 2 * M_PI;
-  rotation_ = radians;
+  assign(rotation_, radians);
 }
 
 void DisplayObject::setAlpha(double v) {
   if (std::isnan(v)) v = 0;
-  alpha_ = v < 0 ? 0 : (v > 1 ? 1 : v);
+  assign(alpha_, v < 0 ? 0 : (v > 1 ? 1 : v));
 }
 
 QTransform DisplayObject::transformationMatrix() const {
@@ -70,10 +76,10 @@ void DisplayObject::setWidth(double w) {
   const double old = scaleX_;
   if (scaleX_ == 0) scaleX_ = 1;
   const double unscaled = width() / std::abs(scaleX_);
-  if (unscaled > 0)
-    scaleX_ = w / unscaled * (scaleX_ < 0 ? -1 : 1);  // a mirrored object stays mirrored
-  else
-    scaleX_ = old;
+  const double next = unscaled > 0 ? w / unscaled * (scaleX_ < 0 ? -1 : 1)  // a mirrored object stays mirrored
+                                   : old;
+  scaleX_ = old;
+  assign(scaleX_, next);
 }
 
 void DisplayObject::setHeight(double h) {
@@ -81,10 +87,9 @@ void DisplayObject::setHeight(double h) {
   const double old = scaleY_;
   if (scaleY_ == 0) scaleY_ = 1;
   const double unscaled = height() / std::abs(scaleY_);
-  if (unscaled > 0)
-    scaleY_ = h / unscaled * (scaleY_ < 0 ? -1 : 1);
-  else
-    scaleY_ = old;
+  const double next = unscaled > 0 ? h / unscaled * (scaleY_ < 0 ? -1 : 1) : old;
+  scaleY_ = old;
+  assign(scaleY_, next);
 }
 
 QPointF DisplayObject::localToGlobal(QPointF local) const { return transformTo(nullptr).map(local); }
@@ -116,6 +121,7 @@ void DisplayObject::removeFromParent(bool dispose) {
 }
 
 void DisplayObject::dispose() {
+  markChanged();
   disposed_ = true;
   filter_.reset();
   renderCache_.reset();

@@ -40,37 +40,52 @@ class DisplayObject : public core::EventDispatcher {
 
   double x() const { return x_; }
   double y() const { return y_; }
-  void setX(double v) { x_ = v; }
-  void setY(double v) { y_ = v; }
+  void setX(double v) { assign(x_, v); }
+  void setY(double v) { assign(y_, v); }
   void setPosition(double x, double y) {
-    x_ = x;
-    y_ = y;
+    assign(x_, x);
+    assign(y_, y);
   }
   double pivotX() const { return pivotX_; }
   double pivotY() const { return pivotY_; }
-  void setPivotX(double v) { pivotX_ = v; }
-  void setPivotY(double v) { pivotY_ = v; }
+  void setPivotX(double v) { assign(pivotX_, v); }
+  void setPivotY(double v) { assign(pivotY_, v); }
   double scaleX() const { return scaleX_; }
   double scaleY() const { return scaleY_; }
-  void setScaleX(double v) { scaleX_ = v; }
-  void setScaleY(double v) { scaleY_ = v; }
-  void setScale(double v) { scaleX_ = scaleY_ = v; }
+  void setScaleX(double v) { assign(scaleX_, v); }
+  void setScaleY(double v) { assign(scaleY_, v); }
+  void setScale(double v) {
+    assign(scaleX_, v);
+    assign(scaleY_, v);
+  }
   // Radians, normalised to -pi..pi.
   double rotation() const { return rotation_; }
   void setRotation(double radians);
   double alpha() const { return alpha_; }
   void setAlpha(double v);
   bool visible() const { return visible_; }
-  void setVisible(bool v) { visible_ = v; }
+  void setVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    markChanged();
+  }
   bool touchable() const { return touchable_; }
   void setTouchable(bool v) { touchable_ = v; }
   const QString& name() const { return name_; }
   void setName(const QString& n) { name_ = n; }
   BlendMode blendMode() const { return blendMode_; }
-  void setBlendMode(BlendMode m) { blendMode_ = m; }
+  void setBlendMode(BlendMode m) {
+    if (m == blendMode_) return;
+    blendMode_ = m;
+    markChanged();
+  }
   // An optional filter applied when the object is drawn.
   const std::shared_ptr<Filter>& filter() const { return filter_; }
-  void setFilter(std::shared_ptr<Filter> f) { filter_ = std::move(f); }
+  void setFilter(std::shared_ptr<Filter> f) {
+    if (f == filter_) return;
+    filter_ = std::move(f);
+    markChanged();
+  }
 
   // Width and height of the bounds in the parent's space, rotation included. Setting them
   // changes the scale (keeping its sign); an object without content keeps its scale.
@@ -114,15 +129,32 @@ class DisplayObject : public core::EventDispatcher {
   // A subclass with content of its own calls touchRevision() whenever that content changes.
   std::uint64_t revision() const { return revision_; }
 
+  // The tree's change count, kept on its root: raised by every change below the root that can
+  // alter the picture (a property, content, a child added, removed or moved, a clip), so a host
+  // paints again only when it differs from the count it last painted. Read it on the root.
+  std::uint64_t treeChanges() const { return treeChanges_; }
+  // Raises the change count of the tree this object is in.
+  void markChanged();
+
  protected:
   friend class DisplayObjectContainer;
   EventDispatcher* bubbleParent() const override;
   // The object's own content rectangle in its own space (empty for containers).
   virtual QRectF localRect() const { return {}; }
-  void touchRevision() { ++revision_; }
+  void touchRevision() {
+    ++revision_;
+    markChanged();
+  }
   void setParent(DisplayObjectContainer* p) { parent_ = p; }
 
  private:
+  // Sets a property and marks the tree when the value really changes (NaN counts as itself).
+  void assign(double& field, double v) {
+    if (field == v || (field != field && v != v)) return;
+    field = v;
+    markChanged();
+  }
+
   double x_ = 0, y_ = 0, pivotX_ = 0, pivotY_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
   bool visible_ = true, touchable_ = true, disposed_ = false;
   QString name_;
@@ -130,6 +162,7 @@ class DisplayObject : public core::EventDispatcher {
   std::shared_ptr<Filter> filter_;
   DisplayObjectContainer* parent_ = nullptr;
   std::uint64_t revision_ = 0;
+  std::uint64_t treeChanges_ = 0;
   std::unique_ptr<RenderCache> renderCache_;  // its picture when scaled, turned or filtered
 };
 

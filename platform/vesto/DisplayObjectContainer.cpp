@@ -95,6 +95,12 @@ int whole(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
 // Largest picture a scaled or turned object is cached in; larger ones are drawn directly.
 constexpr double kMaxCachePixels = 2048.0 * 2048.0;
+// Steps of a pixel a cached picture is placed at: the raster engine's own fixed-point step, so
+// a picture samples its source where a direct drawing would.
+constexpr int kPhaseSteps = 65536;
+// Pictures kept per object for the phases it comes back to, and the size above which only one is.
+constexpr std::size_t kMaxPhases = 4;
+constexpr double kManyPhasesPixels = 256.0 * 256.0;
 }  // namespace
 
 DisplayObjectContainer::~DisplayObjectContainer() {
@@ -122,6 +128,7 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
   index = std::clamp(index, 0, numChildren());
   children_.insert(children_.begin() + index, child);
   child->setParent(this);
+  markChanged();
   child->dispatchEventWith(ADDED, true);
   if (child->parent() == this && stage()) broadcastTo(child.get(), ADDED_TO_STAGE);
   return child;
@@ -143,6 +150,7 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) 
   // Handlers may have moved it already.
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it != children_.end()) {
+    markChanged();
     children_.erase(it);
     child->setParent(nullptr);
   }
@@ -187,6 +195,17 @@ void DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
   DisplayObjectPtr c = children_[old];
   children_.erase(children_.begin() + old);
   children_.insert(children_.begin() + index, c);
+  markChanged();
+}
+
+void DisplayObjectContainer::setClipRect(std::optional<QRectF> r) {
+  // Exact comparison: QRectF's own is fuzzy.
+  const auto same = [](const QRectF& a, const QRectF& b) {
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+  };
+  if (r.has_value() == clipRect_.has_value() && (!r || same(*r, *clipRect_))) return;
+  clipRect_ = r;
+  markChanged();
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* child) const {
@@ -248,12 +267,12 @@ void DisplayObjectContainer::render(RenderContext& ctx) {
     QRect pixels(QPoint(whole(d.left()), whole(d.top())), QPoint(whole(d.right()) - 1, whole(d.bottom()) - 1));
     if (!oldArea.isNull()) pixels &= oldArea.toAlignedRect();
     if (pixels.isEmpty()) return;
-    ctx.applyTransform(QTransform());
+    ctx.applyIdentity();
     p->setClipRect(pixels, Qt::ReplaceClip);
     ctx.visibleArea = QRectF(pixels);
     ctx.clipped = true;
     renderChildren(ctx);
-    ctx.applyTransform(QTransform());
+    ctx.applyIdentity();
     if (oldClipped)
       p->setClipRect(oldArea.toAlignedRect(), Qt::ReplaceClip);
     else
@@ -266,6 +285,7 @@ void DisplayObjectContainer::render(RenderContext& ctx) {
     ctx.complexClip = true;
     renderChildren(ctx);
     p->restore();
+    ctx.forgetPainterState();
   }
   ctx.transform = t;
   ctx.visibleArea = oldArea;
@@ -277,10 +297,16 @@ void DisplayObjectContainer::renderChildren(RenderContext& ctx) {
   const QTransform parentTransform = ctx.transform;
   const double parentAlpha = ctx.alpha;
   const BlendMode parentBlend = ctx.blendMode;
+  const bool parentMovesOnly = parentTransform.type() <= QTransform::TxTranslate;
   for (const auto& child : children_) {
     DisplayObject* c = child.get();
     if (!c->visible() || c->alpha() <= 0 || c->scaleX() == 0 || c->scaleY() == 0) continue;
-    ctx.transform = c->transformationMatrix() * parentTransform;
+    if (parentMovesOnly && c->scaleX() == 1 && c->scaleY() == 1 && c->rotation() == 0)
+      // Most objects only move: their transform is a sum, with no matrix product to take.
+      ctx.transform = QTransform::fromTranslate(parentTransform.dx() + c->x() - c->pivotX(),
+                                                parentTransform.dy() + c->y() - c->pivotY());
+    else
+      ctx.transform = c->transformationMatrix() * parentTransform;
     ctx.alpha = parentAlpha * c->alpha();
     ctx.blendMode = c->blendMode() == BlendMode::Normal ? parentBlend : c->blendMode();
     // Scaled and turned objects are drawn through a picture of their own: a plain blit of it
@@ -332,10 +358,27 @@ bool DisplayObjectContainer::drawCached(DisplayObject& c, RenderContext& ctx) {
   key.filterRevision = filter ? filter->revision() : 0;
   if (!filter && innerBlend) return false;
 
-  // One pixel of margin keeps antialiased edges inside the picture.
-  QRect area(QPoint(static_cast<int>(std::floor(bounds.left())) - 1, static_cast<int>(std::floor(bounds.top())) - 1),
-             QPoint(static_cast<int>(std::ceil(bounds.right())), static_cast<int>(std::ceil(bounds.bottom()))));
-  QPoint at(whole(t.dx()) + area.left(), whole(t.dy()) + area.top());
+  // The picture is drawn at the fraction of a pixel the object's place falls on and blitted
+  // at whole pixels: it lands exactly where the object itself would be drawn.
+  const double fx = std::floor(t.dx()), fy = std::floor(t.dy());
+  RenderPhase phase{static_cast<int>(std::lround((t.dx() - fx) * kPhaseSteps)),
+                    static_cast<int>(std::lround((t.dy() - fy) * kPhaseSteps))};
+  int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+  if (phase.x == kPhaseSteps) {
+    phase.x = 0;
+    ++ix;
+  }
+  if (phase.y == kPhaseSteps) {
+    phase.y = 0;
+    ++iy;
+  }
+  // The picture covers the bounds at that phase, with a pixel of margin that keeps antialiased
+  // edges inside; origin is its top left from the object's whole-pixel place.
+  const double px = phase.x / double(kPhaseSteps), py = phase.y / double(kPhaseSteps);
+  QRect area(QPoint(static_cast<int>(std::floor(bounds.left() + px)) - 1,
+                    static_cast<int>(std::floor(bounds.top() + py)) - 1),
+             QPoint(static_cast<int>(std::ceil(bounds.right() + px)), static_cast<int>(std::ceil(bounds.bottom() + py))));
+  QPoint place(ix, iy);
   if (static_cast<double>(area.width()) * area.height() > kMaxCachePixels) {
     if (!filter) return false;
     // A filtered object too large for one picture is drawn for its visible part only.
@@ -347,30 +390,51 @@ bool DisplayObjectContainer::drawCached(DisplayObject& c, RenderContext& ctx) {
     key.crop = crop;
     key.dx = t.dx();
     key.dy = t.dy();
-    area = QRect(QPoint(0, 0), crop.size());
-    at = crop.topLeft();
+    area = crop;
+    place = QPoint(0, 0);
+    phase = RenderPhase{};
   }
 
   auto& cache = c.renderCache_;
-  if (!ctx.visibleArea.isNull() && !ctx.visibleArea.intersects(QRectF(at, area.size()))) {
+  if (!ctx.visibleArea.isNull() && !ctx.visibleArea.intersects(QRectF(area.translated(place)))) {
     // Off the target (a page scrolled away): its memory goes, the key stays for its return.
-    if (cache) {
-      cache->image = QImage();
-      cache->valid = false;
-    }
+    if (cache) cache->pictures.clear();
     return true;
   }
   if (!cache) cache = std::make_unique<RenderCache>();
-  if (!(cache->valid && cache->key == key)) {
+  const bool sameLook = cache->seen && cache->key == key;
+  if (!sameLook) {
+    cache->key = key;
+    cache->seen = true;
+    cache->pictures.clear();
+    cache->recent.clear();
+  }
+  // Large pictures are kept for one phase only, so a large object pays for a picture only
+  // once it holds still.
+  const std::size_t keep = static_cast<double>(area.width()) * area.height() > kManyPhasesPixels ? 1 : kMaxPhases;
+  auto& pictures = cache->pictures;
+  const RenderCache::Picture* use = nullptr;
+  for (const auto& pic : pictures)
+    if (pic.phase == phase) use = &pic;
+  if (!use) {
     // An object that changed since the last frame (a spin, a tween) is drawn directly until it
-    // holds still: a picture rebuilt every frame costs more than it saves.
-    if (!filter && !(cache->seen && cache->key == key)) {
-      cache->key = key;
-      cache->seen = true;
-      cache->valid = false;
-      cache->image = QImage();
-      return false;
+    // holds still, and a phase gets a picture only when it comes back: a picture rebuilt every
+    // frame costs more than it saves.
+    auto& recent = cache->recent;
+    const bool cameBack = std::find(recent.begin(), recent.end(), phase) != recent.end();
+    if (!(sameLook && cameBack) && (!filter || !pictures.empty())) {
+      std::erase(recent, phase);
+      recent.push_back(phase);
+      if (recent.size() > keep) recent.erase(recent.begin());
+      if (!filter) return false;
+      // A filter cannot be drawn directly: while it moves, its newest picture is blitted at the
+      // nearest whole pixel instead of filtering again every frame.
+      use = &pictures.back();
+      place += QPoint(static_cast<int>(std::lround(double(phase.x - use->phase.x) / kPhaseSteps)),
+                      static_cast<int>(std::lround(double(phase.y - use->phase.y) / kPhaseSteps)));
     }
+  }
+  if (!use) {
     QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull()) return false;
     picture.fill(0);
@@ -378,8 +442,8 @@ bool DisplayObjectContainer::drawCached(DisplayObject& c, RenderContext& ctx) {
       QPainter painter(&picture);
       RenderContext sub;
       sub.painter = &painter;
-      sub.transform = key.cropped ? t * QTransform::fromTranslate(-at.x(), -at.y())
-                                  : linear * QTransform::fromTranslate(-area.left(), -area.top());
+      sub.transform = key.cropped ? t * QTransform::fromTranslate(-area.left(), -area.top())
+                                  : linear * QTransform::fromTranslate(px - area.left(), py - area.top());
       sub.alpha = key.alpha;
       sub.visibleArea = QRectF(QPointF(0, 0), area.size());
       sub.caching = false;
@@ -387,22 +451,23 @@ bool DisplayObjectContainer::drawCached(DisplayObject& c, RenderContext& ctx) {
       ctx.drawCount += sub.drawCount;
     }
     if (filter) filter->apply(picture);
-    cache->image = std::move(picture);
-    cache->key = key;
-    cache->valid = true;
-    cache->seen = true;
+    // The oldest picture makes room.
+    if (pictures.size() >= keep) pictures.erase(pictures.begin());
+    pictures.push_back({phase, area.topLeft(), std::move(picture)});
+    use = &pictures.back();
   }
   const QTransform savedTransform = ctx.transform;
   const double savedAlpha = ctx.alpha;
   ctx.transform = QTransform();
   if (bakeAlpha) ctx.alpha = 1;
-  ctx.drawImage(cache->image, QPointF(at), false);
+  ctx.drawImage(use->image, QPointF(place + use->origin), false);
   ctx.transform = savedTransform;
   ctx.alpha = savedAlpha;
   return true;
 }
 
 void DisplayObjectContainer::dispose() {
+  markChanged();
   auto kids = std::move(children_);
   children_.clear();
   for (auto& c : kids) {

@@ -33,7 +33,7 @@ class DisplayObjectContainer : public DisplayObject {
 
   // An optional clip rectangle in this container's space; hit tests and drawing stay inside it.
   const std::optional<QRectF>& clipRect() const { return clipRect_; }
-  void setClipRect(std::optional<QRectF> r) { clipRect_ = r; }
+  void setClipRect(std::optional<QRectF> r);
 
   // The children's bounds, cut by the clip rectangle when there is one.
   QRectF boundsWith(const QTransform& m) const override;

@@ -16,12 +16,22 @@ class Filter {
   virtual void apply(QImage& image) const = 0;
   // Bumped by changed(); a picture filtered at an older revision is filtered again.
   std::uint64_t revision() const { return revision_; }
+  // Counts the changes of every filter: a filter does not know the objects it is set on, so a
+  // host that skips unchanged frames also watches this.
+  static std::uint64_t changesOfAll() { return allChanges(); }
 
  protected:
   // A subclass calls this whenever a setting that changes its result changes.
-  void changed() { ++revision_; }
+  void changed() {
+    ++revision_;
+    ++allChanges();
+  }
 
  private:
+  static std::uint64_t& allChanges() {
+    static std::uint64_t n = 0;
+    return n;
+  }
   std::uint64_t revision_ = 0;
 };
 

@@ -30,40 +30,80 @@ bool RenderContext::isVisible(const QRectF& localRect) const {
   return transform.mapRect(localRect).intersects(visibleArea);
 }
 
+void RenderContext::syncPainterState() {
+  if (stateKnown_) return;
+  painterTransform_ = painter->worldTransform();
+  painterIdentity_ = painterTransform_.isIdentity();
+  painterOpacity_ = painter->opacity();
+  painterMode_ = painter->compositionMode();
+  painterSmooth_ = painter->testRenderHint(QPainter::SmoothPixmapTransform);
+  painterAntialiased_ = painter->testRenderHint(QPainter::Antialiasing);
+  stateKnown_ = true;
+}
+
 void RenderContext::applyTransform(const QTransform& t) {
-  if (painter->worldTransform() != t) painter->setWorldTransform(t);
+  syncPainterState();
+  if (painterTransform_ == t) return;
+  painter->setWorldTransform(t);
+  painterTransform_ = t;
+  painterIdentity_ = t.isIdentity();
+}
+
+void RenderContext::applyIdentity() {
+  syncPainterState();
+  if (painterIdentity_) return;
+  painter->setWorldTransform(QTransform());
+  painterTransform_ = QTransform();
+  painterIdentity_ = true;
 }
 
 void RenderContext::applyAlphaAndBlend() {
-  if (painter->opacity() != alpha) painter->setOpacity(alpha);
+  syncPainterState();
+  if (painterOpacity_ != alpha) {
+    painter->setOpacity(alpha);
+    painterOpacity_ = alpha;
+  }
   const QPainter::CompositionMode mode = compositionOf(blendMode);
-  if (painter->compositionMode() != mode) painter->setCompositionMode(mode);
+  if (painterMode_ != mode) {
+    painter->setCompositionMode(mode);
+    painterMode_ = mode;
+  }
 }
 
 void RenderContext::applySmoothing(bool smooth) {
-  if (painter->testRenderHint(QPainter::SmoothPixmapTransform) != smooth)
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+  syncPainterState();
+  if (painterSmooth_ == smooth) return;
+  painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+  painterSmooth_ = smooth;
 }
 
 void RenderContext::applyAntialiasing(bool on) {
-  if (painter->testRenderHint(QPainter::Antialiasing) != on) painter->setRenderHint(QPainter::Antialiasing, on);
+  syncPainterState();
+  if (painterAntialiased_ == on) return;
+  painter->setRenderHint(QPainter::Antialiasing, on);
+  painterAntialiased_ = on;
 }
 
 void RenderContext::drawImage(const QImage& image, QPointF offset, bool smoothing) {
   if (image.isNull()) return;
-  const QTransform t = offset.isNull() ? transform : QTransform::fromTranslate(offset.x(), offset.y()) * transform;
-  if (!finite(t)) return;
-  const QRectF local(0, 0, image.width(), image.height());
-  if (t.type() <= QTransform::TxTranslate) {
+  if (transform.type() <= QTransform::TxTranslate) {
     // The raster engine's plain blit: no smoothing hint (it leaves the fast path even for a
-    // pure move) and whole pixels.
-    const QPoint at(whole(t.dx()), whole(t.dy()));
-    if (!visibleArea.isNull() && !visibleArea.intersects(QRectF(at, local.size()))) return;
-    applyTransform(QTransform());
+    // pure move) and whole pixels. Runs for most objects of every frame, so kept lean.
+    const double dx = transform.dx() + offset.x(), dy = transform.dy() + offset.y();
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return;
+    const int x = whole(dx), y = whole(dy);
+    if (!visibleArea.isNull() &&
+        (x >= visibleArea.right() || y >= visibleArea.bottom() || x + image.width() <= visibleArea.left() ||
+         y + image.height() <= visibleArea.top()))
+      return;
+    applyIdentity();
     applySmoothing(false);
     applyAlphaAndBlend();
-    painter->drawImage(at, image);
+    painter->drawImage(QPoint(x, y), image);
   } else {
+    const QTransform t = offset.isNull() ? transform : QTransform::fromTranslate(offset.x(), offset.y()) * transform;
+    if (!finite(t)) return;
+    const QRectF local(0, 0, image.width(), image.height());
     if (!visibleArea.isNull() && !t.mapRect(local).intersects(visibleArea)) return;
     applyTransform(t);
     applySmoothing(smoothing);
@@ -81,7 +121,7 @@ void RenderContext::fillRect(const QRectF& rect, unsigned rgb) {
   if (transform.type() <= QTransform::TxScale) {
     const QRectF device = transform.mapRect(rect);
     if (!visibleArea.isNull() && !device.intersects(visibleArea)) return;
-    applyTransform(QTransform());
+    applyIdentity();
     applyAntialiasing(false);
     applyAlphaAndBlend();
     painter->fillRect(device, color);

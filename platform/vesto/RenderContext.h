@@ -29,8 +29,12 @@ struct RenderContext {
   // True when rect (in the current object's space) may show on the target.
   bool isVisible(const QRectF& localRect) const;
   // Brings the painter to the given transform, opacity, composition and smoothing, setting only
-  // what differs from the painter's present state.
+  // what differs from the painter's present state. That state is remembered here rather than
+  // asked of the painter each time; whoever changes the painter otherwise (a restore) calls
+  // forgetPainterState().
   void applyTransform(const QTransform& t);
+  void applyIdentity();
+  void forgetPainterState() { stateKnown_ = false; }
   void applyAlphaAndBlend();
   void applySmoothing(bool smooth);
   void applyAntialiasing(bool on);
@@ -40,6 +44,16 @@ struct RenderContext {
   void drawImage(const QImage& image, QPointF offset, bool smoothing);
   // Fills rect (in the current object's space) with an opaque colour at the context's alpha.
   void fillRect(const QRectF& rect, unsigned rgb);
+
+ private:
+  void syncPainterState();
+
+  bool stateKnown_ = false;
+  QTransform painterTransform_;
+  bool painterIdentity_ = true;
+  double painterOpacity_ = 1;
+  QPainter::CompositionMode painterMode_ = QPainter::CompositionMode_SourceOver;
+  bool painterSmooth_ = false, painterAntialiased_ = false;
 };
 
 }  // namespace vesto

@@ -7,12 +7,16 @@ namespace vesto {
 Stage::Stage(double width, double height, unsigned color) : width_(width), height_(height), color_(color) {}
 
 void Stage::setStageSize(double w, double h) {
+  if (w == width_ && h == height_) return;
   width_ = w;
   height_ = h;
+  markChanged();
 }
 
 void Stage::resize(double w, double h) {
   setStageSize(w, h);
+  // A resize asks the host for a new picture even at an unchanged size.
+  markChanged();
   ResizeEvent e(w, h);
   dispatchEvent(e);
 }

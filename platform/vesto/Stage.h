@@ -39,7 +39,11 @@ class Stage : public DisplayObjectContainer {
   // Sets the logical size and dispatches a ResizeEvent.
   void resize(double w, double h);
   unsigned color() const { return color_; }
-  void setColor(unsigned c) { color_ = c; }
+  void setColor(unsigned c) {
+    if (c == color_) return;
+    color_ = c;
+    markChanged();
+  }
 
   // Feeds one raw touch point from the host. The first active touch point drives the scene's
   // TouchEvents (single touch); every point goes to the raw observers.

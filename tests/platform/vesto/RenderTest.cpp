@@ -134,6 +134,43 @@ TEST_F(RenderTest, ATurnedSubtreeShowsEveryChangeBelowIt) {
   EXPECT_EQ(at(120, 80), qRgb(0, 0, 255));
 }
 
+// A turned and scaled picture that slides by quarter pixels, as in a slow scroll, drawn from
+// its pictures once it keeps coming back to the same fractions: every frame matches the
+// picture drawn straight at the object's exact place (a blit at whole pixels is off by up to
+// half a pixel).
+TEST_F(RenderTest, ATurnedPictureDrawnFromItsPictureLandsAtItsExactPlace) {
+  QImage art(30, 20, QImage::Format_ARGB32_Premultiplied);  // an L: a flip or a wrong turn shows
+  art.fill(Qt::transparent);
+  {
+    QPainter p(&art);
+    p.fillRect(0, 0, 6, 20, QColor(255, 255, 0));
+    p.fillRect(0, 14, 30, 6, QColor(255, 0, 255));
+  }
+  auto image = std::make_shared<vesto::Image>(vesto::Texture::fromImage(art));
+  image->setPivotX(15);
+  image->setPivotY(10);
+  image->setRotation(0.35);
+  image->setScale(1.7);
+  stage->addChild(image);
+  for (int n = 0; n < 16; ++n) {
+    SCOPED_TRACE(n);
+    image->setPosition(80.3 + (n % 4) * 0.25, 90.5 + (n % 4) * 0.75);
+    render();
+    QImage direct(200, 200, QImage::Format_ARGB32_Premultiplied);
+    direct.fill(0xFF000000u | kBackground);
+    {
+      QPainter p(&direct);
+      p.setRenderHint(QPainter::SmoothPixmapTransform);
+      p.setTransform(image->transformationMatrix());
+      p.drawImage(QPointF(0, 0), art);
+    }
+    int off = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) off += !near(frame.pixel(x, y), direct.pixel(x, y), 3);
+    EXPECT_LE(off, 4) << "pixels that differ from the exact drawing";
+  }
+}
+
 TEST_F(RenderTest, AScaledGroupDrawnFromItsPictureKeepsItsChildrensOwnAlpha) {
   auto group = std::make_shared<vesto::Sprite>();
   group->addChild(quad(0, 0, 30, 30, 0xFF0000));
