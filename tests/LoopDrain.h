@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include "core/Loop.h"
+#include "vesto/AssetManager.h"
+
+// Driving the loop in tests without sleeping: asset files are read on decoder threads and
+// handed to the loop as Qt events, one per turn, so tests turn the loop until what they wait for
+// has arrived, bounded in wall time.
+namespace loopdrain {
+
+// One turn of the loop: Qt's pending events (the decoders' hand-overs among them), then every
+// posted task.
+inline void turn() {
+  QCoreApplication::processEvents();
+  core::Loop::runPending();
+}
+
+// Turns the loop until done() holds, for at most limitMs; false when the time ran out.
+template <class Pred>
+bool until(Pred done, int limitMs = 10000) {
+  const QDeadlineTimer deadline(limitMs);
+  while (!done() && !deadline.hasExpired()) turn();
+  return done();
+}
+
+// Turns the loop until no decode runs, no file waits for its hand-over and nothing is posted.
+inline bool settle(int limitMs = 10000) {
+  core::Loop::runPending();
+  return until(
+      [] {
+        if (vesto::AssetManager::decodesRunning() > 0 || vesto::AssetManager::pendingHandOvers() > 0 ||
+            core::Loop::hasPending())
+          return false;
+        // A last turn for what the decoders posted before they ended.
+        turn();
+        return !core::Loop::hasPending() && vesto::AssetManager::pendingHandOvers() == 0;
+      },
+      limitMs);
+}
+
+}  // namespace loopdrain
