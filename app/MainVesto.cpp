@@ -202,6 +202,7 @@ void MainVesto::startNav() {
   NavTouch::init(navManager);
   startTouchRelay();
   SizeUI_Vesto::getInstance().UpdateSize();
+  device::Services::application().reportReady();  // the menu shows from the next frame on
   firstRunDecision();
 }
 

@@ -109,6 +109,8 @@ void SimHost::onExitFrame() {
   frame_ = composeFrame();
   window_->showFrame(frame_);
   ++frameCount_;
+  if (options_.exitWhenReady && !window_->onPainted && device::Services::application().isReady())
+    window_->onPainted = [] { QCoreApplication::exit(0); };
   if (options_.frames > 0 && frameCount_ >= options_.frames) {
     native_->stopFrames();
     QCoreApplication::exit(0);

@@ -29,14 +29,17 @@ const Option kOptions[] = {
     {"install-dir", "SIM_INSTALL_DIR", "folder", "The app's installation folder (default: the executable's folder)."},
     {"frames", "SIM_FRAMES", "N", "Quit after N frames."},
     {"screenshot", "SIM_SCREENSHOT", "file", "Save the last frame to this picture file when the run ends."},
+    {"exit-when-ready", "SIM_EXIT_WHEN_READY", nullptr,
+     "Quit at the first frame painted after the app reported its first screen ready (SIM_EXIT_WHEN_READY=1)."},
 };
 
 void addOptions(QCommandLineParser& parser) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.addHelpOption();
   for (const Option& o : kOptions)
-    parser.addOption(
-        QCommandLineOption(QString::fromLatin1(o.name), QString::fromLatin1(o.help), QString::fromLatin1(o.valueName)));
+    parser.addOption(o.valueName ? QCommandLineOption(QString::fromLatin1(o.name), QString::fromLatin1(o.help),
+                                                      QString::fromLatin1(o.valueName))
+                                 : QCommandLineOption(QString::fromLatin1(o.name), QString::fromLatin1(o.help)));
 }
 
 }  // namespace
@@ -76,7 +79,7 @@ std::optional<SimOptions> parseOptions(const QStringList& args, const QProcessEn
 
   auto value = [&](const Option& o) -> std::optional<QString> {
     const QString name = QString::fromLatin1(o.name);
-    if (parser.isSet(name)) return parser.value(name);
+    if (parser.isSet(name)) return o.valueName ? parser.value(name) : QStringLiteral("1");
     const QString e = QString::fromLatin1(o.env);
     if (env.contains(e) && !env.value(e).isEmpty()) return env.value(e);
     return std::nullopt;
@@ -134,6 +137,11 @@ std::optional<SimOptions> parseOptions(const QStringList& args, const QProcessEn
     out.frames = n;
   }
   if (auto v = value(kOptions[7])) out.screenshot = QDir(*v).absolutePath();
+  if (auto v = value(kOptions[8])) {
+    if (*v != QStringLiteral("1") && *v != QStringLiteral("0"))
+      return fail(QStringLiteral("Bad SIM_EXIT_WHEN_READY \"%1\": use 1 or 0.").arg(*v));
+    out.exitWhenReady = *v == QStringLiteral("1");
+  }
   return out;
 }
 
