@@ -101,6 +101,8 @@ void KorvelWendrix::onAddedToStage() {
   auto splash = SplashScreen::getInstancePtr();
   ns->addChild(splash);
   splash->init();
+  // The launch picture is up: the menu's pictures are read meanwhile, off the loop.
+  MainVesto::prefetchBasicAssets();
 
   auto& app = device::Services::application();
   app.addEventListener(device::Application::ACTIVATE, this, &KorvelWendrix::onActivate);

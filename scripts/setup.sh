@@ -8,6 +8,7 @@ PKGS=(
   qt6-sensors-dev qt6-httpserver-dev qt6-websockets-dev libqt6svg6
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav ffmpeg
   xvfb xauth fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev curl openssl
+  hyperfine xdotool
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -1,6 +1,7 @@
 #include "vesto/AssetManager.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 
@@ -104,6 +106,64 @@ struct AssetManager::Run {
   }
 };
 
+// A file read ahead of its load. The load's task takes the result, or reads the file itself when
+// the read ahead has not started yet, so that no task ever waits for one queued behind it.
+struct AssetManager::Prefetch {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool started = false;
+  bool done = false;
+  bool dropped = false;  // purged, or taken over by the load before it started
+  Loaded file;
+  qint64 size = -1;
+  QDateTime modified;
+
+  // On the pool.
+  void run(const QString& path) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (dropped) {
+        done = true;
+        return;
+      }
+      started = true;
+    }
+    const QFileInfo info(path);
+    Loaded read;
+    read.path = path;
+    const qint64 sizeBefore = info.size();
+    const QDateTime modifiedBefore = info.lastModified();
+    read.read();
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      file = std::move(read);
+      size = sizeBefore;
+      modified = modifiedBefore;
+      done = true;
+    }
+    finished.notify_all();
+  }
+
+  // On the pool, for the load of path: what was read ahead, when it still matches the file.
+  std::optional<Loaded> take(const QString& path) {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!started) {
+      dropped = true;
+      return std::nullopt;
+    }
+    finished.wait(lock, [this] { return done; });
+    const QFileInfo info(path);
+    if (info.size() != size || info.lastModified() != modified) return std::nullopt;
+    Loaded out = std::move(file);
+    out.path = path;
+    return out;
+  }
+};
+
+namespace {
+QString prefetchKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+}  // namespace
+
 AssetManager::AssetManager() : emptyRun_(std::make_unique<core::Lifetime>()) {}
 
 AssetManager::~AssetManager() { dropRun(); }
@@ -125,6 +185,21 @@ void AssetManager::enqueueFiles(const QStringList& relativePaths, const QString&
   const QDir base(baseFolder);
   for (const QString& p : relativePaths)
     if (!p.isEmpty()) queue_ << base.filePath(p);
+}
+
+void AssetManager::prefetchFolder(const QString& folder) {
+  const QDir dir(folder);
+  for (const QString& f : dir.entryList(QDir::Files, QDir::Name)) {
+    const QString path = dir.filePath(f);
+    auto& slot = prefetched_[prefetchKey(path)];
+    if (slot) continue;
+    slot = std::make_shared<Prefetch>();
+    ++runningCount;
+    decodePool()->start([slot = slot, path] {
+      slot->run(path);
+      --runningCount;
+    });
+  }
 }
 
 int AssetManager::numQueued() const { return static_cast<int>(queue_.size()) + (submitted_ - done_); }
@@ -157,12 +232,24 @@ void AssetManager::submitQueued() {
     const int position = submitted_++;
     ++pendingCount;
     std::shared_ptr<Run> run = run_;
+    std::shared_ptr<Prefetch> ahead;
+    if (!prefetched_.empty()) {
+      if (auto it = prefetched_.find(prefetchKey(path)); it != prefetched_.end()) {
+        ahead = std::move(it->second);
+        prefetched_.erase(it);
+      }
+    }
     ++runningCount;
-    decodePool()->start([run, position, path] {
+    decodePool()->start([run, position, path, ahead] {
       if (!run->cancelled.load()) {
+        std::optional<Loaded> taken = ahead ? ahead->take(path) : std::nullopt;
         Loaded file;
-        file.path = path;
-        file.read();
+        if (taken) {
+          file = std::move(*taken);
+        } else {
+          file.path = path;
+          file.read();
+        }
         std::lock_guard<std::mutex> lock(run->mutex);
         if (!run->cancelled.load()) {
           run->finished.emplace(position, std::move(file));
@@ -227,6 +314,11 @@ void AssetManager::finishLoad() {
 }
 
 void AssetManager::dropRun() {
+  for (auto& [path, slot] : prefetched_) {
+    std::lock_guard<std::mutex> lock(slot->mutex);
+    slot->dropped = true;
+  }
+  prefetched_.clear();
   if (run_) {
     run_->cancelled = true;
     pendingCount -= submitted_ - done_;

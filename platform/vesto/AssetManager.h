@@ -37,6 +37,11 @@ class AssetManager : public core::Lifetime {
   // Files queued and not yet handed to the loop.
   int numQueued() const;
 
+  // Starts reading the files of a folder on the decoding pool ahead of the load that will queue
+  // them; nothing is stored or reported for it. That load then takes what was read instead of
+  // reading again (a file that changed meanwhile is read again); purge() drops it.
+  void prefetchFolder(const QString& folder);
+
   // Loads the queue asynchronously; nothing is reported inside this call. Each file handed to
   // the loop gives one report (done / total); the last file gives exactly one report of 1, which
   // also ends a load whose files failed or whose queue was empty. Files queued while a load runs
@@ -73,6 +78,7 @@ class AssetManager : public core::Lifetime {
  private:
   struct Loaded;
   struct Run;
+  struct Prefetch;
   // Hands the queued files to the decoding pool.
   void submitQueued();
   // Takes the next finished file of run in queue order, if there is one (a loop event).
@@ -94,6 +100,7 @@ class AssetManager : public core::Lifetime {
   std::shared_ptr<Run> run_;      // the running load, shared with its decodes
   std::unique_ptr<core::Lifetime> emptyRun_;  // drops the posted end of an empty load on purge
   std::uint64_t generation_ = 0;  // counts purges
+  std::map<QString, std::shared_ptr<Prefetch>> prefetched_;  // by path, until a load takes it
   std::map<QString, TexturePtr> textures_;
   std::map<QString, QDomDocument> xmls_;
   std::map<QString, std::shared_ptr<TextureAtlas>> atlases_;

@@ -269,6 +269,42 @@ TEST_F(AssetManagerTest, PurgeOrDestructionWhileDecodingDeliversNothingStale) {
   EXPECT_TRUE(stale.empty());
 }
 
+TEST_F(AssetManagerTest, APrefetchedFolderLoadsAsAPlainLoadDoes) {
+  const std::vector<QColor> colours{Qt::red, Qt::green, Qt::blue, Qt::yellow};
+  for (std::size_t i = 0; i < colours.size(); ++i) picture(QString("p%1.png").arg(i), {8, 8}, colours[i]);
+  file("level.xml", "<level/>");
+
+  // Read ahead to the end; then one picture changes before the load.
+  manager->prefetchFolder(dir.path());
+  ASSERT_TRUE(settled());
+  picture("p1.png", {16, 16}, Qt::black);
+  manager->enqueueFolder(dir.path());
+  load();
+  EXPECT_EQ(reports, (std::vector<double>{0.2, 0.4, 0.6, 0.8, 1.0}));
+  EXPECT_EQ(manager->getTexture("p1")->width(), 16);
+  EXPECT_EQ(manager->getTexture("p1")->pixels().pixel(0, 0), QColor(Qt::black).rgb());
+  for (int i : {0, 2, 3})
+    EXPECT_EQ(manager->getTexture(QString("p%1").arg(i))->pixels().pixel(0, 0), colours[i].rgb()) << i;
+  EXPECT_EQ(manager->getXml("level").documentElement().tagName(), "level");
+
+  // Loaded while the reads ahead still run: each file still arrives once, in order.
+  manager->purge();
+  reports.clear();
+  manager->prefetchFolder(dir.path());
+  manager->enqueueFolder(dir.path());
+  load();
+  EXPECT_EQ(reports.size(), 5u);
+  EXPECT_EQ(manager->textureNames(), (QStringList{"p0", "p1", "p2", "p3"}));
+  EXPECT_TRUE(manager->failed().isEmpty());
+
+  // Purged or destroyed with reads ahead in flight: nothing is left behind.
+  manager->prefetchFolder(dir.path());
+  manager->purge();
+  manager->prefetchFolder(dir.path());
+  manager.reset();
+  EXPECT_TRUE(settled());
+}
+
 TEST(AssetManagerPool, DecodesOnOneThreadLessThanTheCores) {
   EXPECT_EQ(AssetManager::decoderThreads(), std::max(1, QThread::idealThreadCount() - 1));
 }
