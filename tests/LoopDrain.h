@@ -22,21 +22,26 @@ inline void turn() {
 template <class Pred>
 bool until(Pred done, int limitMs = 10000) {
   const QDeadlineTimer deadline(limitMs);
-  while (!done() && !deadline.hasExpired()) turn();
-  return done();
+  for (;;) {
+    if (done()) return true;
+    if (deadline.hasExpired()) return false;
+    turn();
+  }
 }
 
 // Turns the loop until no decode runs, no file waits for its hand-over and nothing is posted.
 inline bool settle(int limitMs = 10000) {
+  const auto quiet = [] {
+    return vesto::AssetManager::decodesRunning() == 0 && vesto::AssetManager::pendingHandOvers() == 0 &&
+           !core::Loop::hasPending();
+  };
   core::Loop::runPending();
   return until(
-      [] {
-        if (vesto::AssetManager::decodesRunning() > 0 || vesto::AssetManager::pendingHandOvers() > 0 ||
-            core::Loop::hasPending())
-          return false;
-        // A last turn for what the decoders posted before they ended.
+      [&quiet] {
+        if (!quiet()) return false;
+        // A last turn for what the decoders posted before they ended; it may start more.
         turn();
-        return !core::Loop::hasPending() && vesto::AssetManager::pendingHandOvers() == 0;
+        return quiet();
       },
       limitMs);
 }
