@@ -20,6 +20,8 @@
 #include "gestures/GestureManager.h"
 #include "native/NativeStage.h"
 #include "ui/AppFonts.h"
+#include "ui/EmbeddedPictures.h"
+#include "ui/LaunchPicture.h"
 #include "ui/normal_ui/SizeUI.h"
 #include "ui/normal_ui/SplashScreen.h"
 #include "vesto/Vesto.h"
@@ -74,6 +76,8 @@ void KorvelWendrix::onAddedToStage() {
   GlobalVars::init();
   registerAppScreens();
   DeviceDetection::getOs();
+  // The launch picture is decoded while the settings, the storage and the country table are read.
+  EmbeddedPictures::prefetch(launchPictureName());
   DataStorage::init();
 
   const QDir pub(DataStorage::filePublic());

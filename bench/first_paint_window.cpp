@@ -1,7 +1,7 @@
 // The floor of the start benchmark: the least a Qt program can do to put a frame on the screen.
 // It opens a raster window of the simulator's size, paints it once in black and quits at the end
 // of that first paint, as the simulator does with --exit-when-ready.
-//   first_paint_window [WIDTHxHEIGHT]   (default 320x568: the 640x1136 phone at zoom 0.5)
+//   first_paint_window [WIDTHxHEIGHT]   (default 640x1136: the phone at zoom 1)
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRasterWindow>
@@ -21,7 +21,7 @@ class FirstPaintWindow : public QRasterWindow {
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  QSize size(320, 568);
+  QSize size(640, 1136);
   if (argc > 1) {
     const auto m = QRegularExpression(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$")).match(QString::fromLocal8Bit(argv[1]));
     if (!m.hasMatch()) return 2;

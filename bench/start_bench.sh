@@ -38,7 +38,7 @@ done
 
 # One display for the whole benchmark, so that no run pays for starting an X server.
 if [ -z "${START_BENCH_DISPLAY_READY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" env START_BENCH_DISPLAY_READY=1 "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1200x24" env START_BENCH_DISPLAY_READY=1 "$0" "$@"
 fi
 
 work="$(mktemp -d)"
@@ -68,20 +68,21 @@ weather_port="$(start_standin "${weather_standin}")"
 export KORVEL_SERVER_URL="http://127.0.0.1:${content_port}/wendrix/rest/"
 export KORVEL_WEATHER_URL="http://127.0.0.1:${weather_port}"
 
-zoom=0.5
-window_size=320x568  # the 640x1136 phone at that zoom
+# The phone at 1:1, so that neither program pays for scaling its picture to the window.
+zoom=1
+window_size=640x1136
 data_root="${work}/data"
 app=("${korvel}" --data-root "${data_root}" --zoom "${zoom}" --exit-when-ready)
 
-# The first run downloads the content once the popup's OK (at stage 320,970) is tapped; it
-# quits by itself when the menu shows.
+# The first run downloads the content once the popup's OK (at stage 320,970, the same in window
+# pixels at zoom 1) is tapped; it quits by itself when the menu shows.
 "${app[@]}" >"${work}/first-run.log" 2>&1 &
 first=$!
 pids+=("${first}")
 for _ in $(seq 300); do
   kill -0 "${first}" 2>/dev/null || break
   wid="$(xdotool search --name "Phone simulator" 2>/dev/null | head -1 || true)"
-  if [ -n "${wid}" ]; then xdotool mousemove --window "${wid}" 160 485 click 1 2>/dev/null || true; fi
+  if [ -n "${wid}" ]; then xdotool mousemove --window "${wid}" 320 970 click 1 2>/dev/null || true; fi
   sleep 0.2
 done
 if kill -0 "${first}" 2>/dev/null; then
