@@ -20,6 +20,8 @@
 #include "gestures/GestureManager.h"
 #include "native/NativeStage.h"
 #include "ui/AppFonts.h"
+#include "ui/EmbeddedPictures.h"
+#include "ui/LaunchPicture.h"
 #include "ui/normal_ui/SizeUI.h"
 #include "ui/normal_ui/SplashScreen.h"
 #include "vesto/Vesto.h"
@@ -74,6 +76,8 @@ void KorvelWendrix::onAddedToStage() {
   GlobalVars::init();
   registerAppScreens();
   DeviceDetection::getOs();
+  // The launch picture is decoded while the settings, the storage and the country table are read.
+  EmbeddedPictures::prefetch(launchPictureName());
   DataStorage::init();
 
   const QDir pub(DataStorage::filePublic());
@@ -101,6 +105,8 @@ void KorvelWendrix::onAddedToStage() {
   auto splash = SplashScreen::getInstancePtr();
   ns->addChild(splash);
   splash->init();
+  // The launch picture is up: the menu's pictures are read meanwhile, off the loop.
+  MainVesto::prefetchBasicAssets();
 
   auto& app = device::Services::application();
   app.addEventListener(device::Application::ACTIVATE, this, &KorvelWendrix::onActivate);

@@ -38,6 +38,8 @@
 
 namespace {
 
+const QString kNavigationAssets = QStringLiteral("assets/navigation");
+
 const std::vector<std::string>& startTypes() {
   static const std::vector<std::string> t = {
       NavEvents::NavEvent_STROKE_POKKO_START, NavEvents::NavEvent_PHOTOBOOTH_START,
@@ -132,7 +134,7 @@ void MainVesto::start() {
 void MainVesto::continueStart() {
   // The first messages of the start (WIFI, NO_NETWORK) are localised: give the catalogue a
   // moment to finish reading its two files, so that no popup shows without its text.
-  constexpr double kStep = 10, kLimit = 2000;
+  constexpr double kStep = 1, kLimit = 2000;  // a fine step: the start goes on as soon as it can
   if (GlobalVars::locales && GlobalVars::locales->queueSize() > 0 && textWaitMs_ < kLimit) {
     textWaitMs_ += kStep;
     core::callLater(kStep, this, [this] { continueStart(); });
@@ -179,7 +181,13 @@ void MainVesto::loadBasicAssets() {
   }
   if (vesto::Stage* st = stage())
     st->addEventListener(LoadEvents::LoadEvent_FINISHED, this, &MainVesto::startNav, true);
-  InterfaceManager::getInstance().loadAssets("assets/navigation", GlobalVars::ASSETS_MANAGER_NAVIGATION);
+  InterfaceManager::getInstance().loadAssets(kNavigationAssets, GlobalVars::ASSETS_MANAGER_NAVIGATION);
+}
+
+void MainVesto::prefetchBasicAssets() {
+  if (GlobalVars::ASSETS_MANAGER_NAVIGATION)
+    GlobalVars::ASSETS_MANAGER_NAVIGATION->prefetchFolder(
+        QDir(InterfaceManager::installationFolder()).filePath(kNavigationAssets));
 }
 
 void MainVesto::startNav() {
@@ -202,6 +210,7 @@ void MainVesto::startNav() {
   NavTouch::init(navManager);
   startTouchRelay();
   SizeUI_Vesto::getInstance().UpdateSize();
+  device::Services::application().reportReady();  // the menu shows from the next frame on
   firstRunDecision();
 }
 

@@ -31,6 +31,9 @@ class MainVesto : public vesto::Sprite {
   void start();
   // Loads the menu's assets, then builds the menu.
   void loadBasicAssets();
+  // Starts reading the menu's assets off the loop ahead of loadBasicAssets, which then finds
+  // them decoded (the start is shorter; the load reports as before).
+  static void prefetchBasicAssets();
   // The app went to the background: scene, sensors and loading overlay stop.
   void pause();
   // The app is back: the scene restarts (and the sensors in drive mode or the dashboard).

@@ -4,6 +4,7 @@
 // touch handler and renders the 2D stage.
 #include <benchmark/benchmark.h>
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +46,12 @@ Menu buildMenu() {
   GlobalVars::ASSETS_MANAGER_NAVIGATION->enqueueFolder(QStringLiteral(KORVEL_INSTALL_DIR "/assets/navigation"));
   bool loaded = false;
   GlobalVars::ASSETS_MANAGER_NAVIGATION->loadQueue([&](double r) { loaded = r >= 1; });
-  for (int i = 0; i < 10000 && !(loaded && GlobalVars::locales->requiredBundlesReady()); ++i) core::Loop::runPending();
+  // The pictures are decoded on threads and handed over as Qt events.
+  const QDeadlineTimer deadline(30000);
+  while (!(loaded && GlobalVars::locales->requiredBundlesReady()) && !deadline.hasExpired()) {
+    QCoreApplication::processEvents();
+    core::Loop::runPending();
+  }
 
   auto nav = std::make_shared<vesto::Sprite>();
   m.stage->addChild(nav);

@@ -9,6 +9,7 @@ PKGS=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav ffmpeg
   xvfb xauth fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev curl openssl
   clang-14 libclang-rt-14-dev
+  hyperfine xdotool
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -38,11 +38,9 @@ void LoadingComponent::onAddedToStage() {
     bar = std::make_shared<vesto::Image>(EmbeddedPictures::texture("loadingBar"));
     centrePivot(*bar, bar->texture()->width(), bar->texture()->height());
     bar->setScaleX(0);
-    const QString label =
-        GlobalVars::locales ? GlobalVars::locales->getString("bundleName", "APP_LOADING") : QString();
     const double scaleY = GlobalVars::layoutScaleY();
-    text = std::make_shared<vesto::TextField>(100, 100, label, "korvelHd", GlobalVars::subtitleSize * scaleY,
-                                              0xFFFFFF);
+    text = std::make_shared<vesto::TextField>(100, 100, catalogueText(), "korvelHd",
+                                              GlobalVars::subtitleSize * scaleY, 0xFFFFFF);
     text->setHAlign(vesto::HAlign::Center);
     text->setAutoSize(vesto::AutoSize::BothDirections);
   }
@@ -85,8 +83,15 @@ void LoadingComponent::layout() {
   band->setPosition(X / 2, bar->y() + (text->y() - bar->y()));
 }
 
+QString LoadingComponent::catalogueText() {
+  return GlobalVars::locales ? GlobalVars::locales->getString("bundleName", "APP_LOADING") : QString();
+}
+
 void LoadingComponent::begin() {
   GlobalVars::IS_LOADING_SUB_APP = true;
+  // Built at the root's set-up, the overlay may predate the catalogue of its language: it takes
+  // its words at the first show that finds them, and keeps them (the layout pass below follows).
+  if (text && text->text().isEmpty()) text->setText(catalogueText());
   if (!visible()) {
     setVisible(true);
     if (GlobalVars::OS == "ANDROID") InterfaceManager::getInstance().setAutoOrient(false);

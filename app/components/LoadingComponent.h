@@ -43,5 +43,6 @@ class LoadingComponent : public vesto::Sprite, public IScreen {
   void onFinished();
   void begin();
   void finish();
+  static QString catalogueText();
   bool built_ = false;
 };

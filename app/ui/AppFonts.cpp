@@ -8,9 +8,10 @@ void AppFonts::registerAll() {
   static bool done = false;
   if (done) return;
   done = true;
+  // Read off the loop: the start goes on while the font files are parsed.
   const QDir dir(QStringLiteral("/usr/share/fonts/truetype/dejavu"));
-  vesto::Fonts::registerAlias("korvelHd", dir.filePath("DejaVuSans.ttf"), dir.filePath("DejaVuSans-Bold.ttf"));
-  vesto::Fonts::registerAlias("korvelHdLow", dir.filePath("DejaVuSansCondensed.ttf"),
+  vesto::Fonts::registerAliasInBackground("korvelHd", dir.filePath("DejaVuSans.ttf"), dir.filePath("DejaVuSans-Bold.ttf"));
+  vesto::Fonts::registerAliasInBackground("korvelHdLow", dir.filePath("DejaVuSansCondensed.ttf"),
                               dir.filePath("DejaVuSansCondensed-Bold.ttf"));
-  vesto::Fonts::registerAlias("digit", dir.filePath("DejaVuSansMono.ttf"), dir.filePath("DejaVuSansMono-Bold.ttf"));
+  vesto::Fonts::registerAliasInBackground("digit", dir.filePath("DejaVuSansMono.ttf"), dir.filePath("DejaVuSansMono-Bold.ttf"));
 }

@@ -10,6 +10,9 @@
 class EmbeddedPictures {
  public:
   static vesto::TexturePtr texture(const QString& name);
+  // Starts decoding a picture on a worker thread; the first texture() of it takes the result
+  // (waiting for it if need be).
+  static void prefetch(const QString& name);
   // Drops the cache (tests).
   static void clear();
 };

@@ -56,8 +56,15 @@ class Application : public core::EventDispatcher {
   // platform goes on with its own.
   bool notifyKeyDown(unsigned keyCode);
 
+  // App side: its first screen is built and usable, drawn from the next frame on (a phone may
+  // time its start by it). Later calls change nothing.
+  void reportReady() { ready_ = true; }
+  // Host side: whether the app has reported that.
+  bool isReady() const { return ready_; }
+
  private:
   bool active_ = true;
+  bool ready_ = false;
   TouchInputMode inputMode_ = TouchInputMode::Gesture;
 };
 

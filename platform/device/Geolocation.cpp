@@ -7,6 +7,7 @@
 #include <QNmeaPositionInfoSource>
 #include <QObject>
 #include <QPointer>
+#include <optional>
 
 #include "device/GeolocationDrive.h"
 
@@ -83,10 +84,17 @@ std::shared_ptr<QtGeolocationKit> QtGeolocationKit::system() {
 }
 
 std::shared_ptr<QtGeolocationKit> QtGeolocationKit::nmeaReplay(QByteArray nmea) {
-  return std::make_shared<QtGeolocationKit>([nmea]() -> QGeoPositionInfoSource* {
+  return nmeaReplay([nmea] { return nmea; });
+}
+
+std::shared_ptr<QtGeolocationKit> QtGeolocationKit::nmeaReplay(std::function<QByteArray()> makeNmea) {
+  // The recording is made when the first source asks for it, not when the kit is installed.
+  auto recording = std::make_shared<std::optional<QByteArray>>();
+  return std::make_shared<QtGeolocationKit>([makeNmea, recording]() -> QGeoPositionInfoSource* {
+    if (!*recording) *recording = makeNmea();
     auto* source = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode);
     auto* buffer = new QBuffer(source);
-    buffer->setData(nmea);
+    buffer->setData(**recording);
     buffer->open(QIODevice::ReadOnly);
     source->setDevice(buffer);
     return source;
@@ -99,8 +107,9 @@ std::shared_ptr<QtGeolocationKit> QtGeolocationKit::simulatorDefault() {
     QFile f(path);
     if (f.open(QIODevice::ReadOnly)) return nmeaReplay(f.readAll());
   }
-  // Long enough for an hour of driving about.
-  return nmeaReplay(geodrive::recordedDrive(12));
+  // Long enough for an hour of driving about; written out when a source first needs it, which
+  // keeps it off the start.
+  return nmeaReplay([] { return geodrive::recordedDrive(12); });
 }
 
 std::shared_ptr<Geolocation> QtGeolocationKit::create() {

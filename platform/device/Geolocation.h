@@ -79,6 +79,8 @@ class QtGeolocationKit : public GeolocationKit {
   // Replays recorded NMEA sentences at the pace of their time stamps; every source starts the
   // recording from its beginning.
   static std::shared_ptr<QtGeolocationKit> nmeaReplay(QByteArray nmea);
+  // The same with a recording made by makeNmea when the first source is created.
+  static std::shared_ptr<QtGeolocationKit> nmeaReplay(std::function<QByteArray()> makeNmea);
   // The simulator's default: the file named by SIM_NMEA_FILE when it is set and readable,
   // otherwise the built-in drive (GeolocationDrive.h).
   static std::shared_ptr<QtGeolocationKit> simulatorDefault();

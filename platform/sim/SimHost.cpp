@@ -101,6 +101,11 @@ void SimHost::onExitFrame() {
   // An unchanged picture is neither painted nor presented again; the frame still counts.
   if (composer_->update()) window_->showFrame(composer_->frame());
   ++frameCount_;
+  if (options_.exitWhenReady && !window_->onPainted && device::Services::application().isReady()) {
+    window_->onPainted = [] { QCoreApplication::exit(0); };
+    // The picture may not change again for a long while: present it once more so a paint follows.
+    window_->showFrame(composer_->frame());
+  }
   if (options_.frames > 0 && frameCount_ >= options_.frames) {
     native_->stopFrames();
     QCoreApplication::exit(0);

@@ -31,6 +31,8 @@ const Option kOptions[] = {
     {"screenshot", "SIM_SCREENSHOT", "file", "Save the last frame to this picture file when the run ends."},
     {"auto-close-popups", "SIM_AUTO_CLOSE_POPUPS", nullptr,
      "Close each modal message as soon as it shows, as if the user pressed its button (headless runs)."},
+    {"exit-when-ready", "SIM_EXIT_WHEN_READY", nullptr,
+     "Quit at the first frame painted after the app reported its first screen ready (SIM_EXIT_WHEN_READY=1)."},
 };
 
 void addOptions(QCommandLineParser& parser) {
@@ -81,7 +83,7 @@ std::optional<SimOptions> parseOptions(const QStringList& args, const QProcessEn
 
   auto value = [&](const Option& o) -> std::optional<QString> {
     const QString name = QString::fromLatin1(o.name);
-    if (parser.isSet(name)) return parser.value(name);
+    if (parser.isSet(name)) return o.valueName ? parser.value(name) : QStringLiteral("1");
     const QString e = QString::fromLatin1(o.env);
     if (env.contains(e) && !env.value(e).isEmpty()) return env.value(e);
     return std::nullopt;
@@ -147,6 +149,11 @@ std::optional<SimOptions> parseOptions(const QStringList& args, const QProcessEn
       return fail(QStringLiteral("Bad value \"%1\" for SIM_AUTO_CLOSE_POPUPS: use 1 or 0.").arg(*v));
     out.profile.autoClosePopups = t.isEmpty() || t == QLatin1String("1") || t == QLatin1String("true") ||
                                   t == QLatin1String("yes");
+  }
+  if (auto v = value(kOptions[9])) {
+    if (*v != QStringLiteral("1") && *v != QStringLiteral("0"))
+      return fail(QStringLiteral("Bad SIM_EXIT_WHEN_READY \"%1\": use 1 or 0.").arg(*v));
+    out.exitWhenReady = *v == QStringLiteral("1");
   }
   return out;
 }

@@ -75,6 +75,8 @@ void SimWindow::paintEvent(QPaintEvent*) {
     p.setPen(Qt::white);
     p.drawText(box.adjusted(margin / 2, 0, -margin / 2, 0), Qt::AlignCenter | Qt::TextWordWrap, notice_);
   }
+  p.end();
+  if (onPainted) onPainted();
 }
 
 void SimWindow::mousePressEvent(QMouseEvent* event) {

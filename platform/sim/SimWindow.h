@@ -21,6 +21,8 @@ class SimWindow : public QRasterWindow, public core::Lifetime {
   std::function<void(vesto::TouchPhase, QPointF)> onTouch;
   // Called for each key press (Qt key code).
   std::function<void(int key)> onKey;
+  // Called after each paint of the window.
+  std::function<void()> onPainted;
 
   // Shows frame (stage pixels) at the zoom; the window takes its size.
   void showFrame(const QImage& frame);

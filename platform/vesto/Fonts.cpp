@@ -3,6 +3,9 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <cmath>
+#include <future>
+#include <map>
+#include <optional>
 
 namespace vesto {
 
@@ -15,6 +18,11 @@ QHash<QString, Faces>& aliases() {
   static QHash<QString, Faces> a;
   return a;
 }
+// Aliases whose files are being read on a worker thread; loop thread only.
+std::map<QString, std::shared_future<std::optional<Faces>>>& pending() {
+  static std::map<QString, std::shared_future<std::optional<Faces>>> p;
+  return p;
+}
 QString familyOf(const QString& file) {
   if (file.isEmpty()) return {};
   const int id = QFontDatabase::addApplicationFont(file);
@@ -25,13 +33,27 @@ QString familyOf(const QString& file) {
 }  // namespace
 
 bool Fonts::registerAlias(const QString& alias, const QString& regularFile, const QString& boldFile) {
+  pending().erase(alias);
   const QString regular = familyOf(regularFile);
   if (regular.isEmpty()) return false;
   aliases()[alias] = Faces{regular, familyOf(boldFile)};
   return true;
 }
 
+void Fonts::registerAliasInBackground(const QString& alias, const QString& regularFile, const QString& boldFile) {
+  pending()[alias] = std::async(std::launch::async, [regularFile, boldFile]() -> std::optional<Faces> {
+                       const QString regular = familyOf(regularFile);
+                       if (regular.isEmpty()) return std::nullopt;
+                       return Faces{regular, familyOf(boldFile)};
+                     }).share();
+}
+
 QFont Fonts::font(const QString& alias, double pixelSize, bool bold) {
+  if (auto p = pending().find(alias); p != pending().end()) {
+    const std::optional<Faces> faces = p->second.get();
+    pending().erase(p);
+    if (faces) aliases()[alias] = *faces;
+  }
   QFont f;
   auto it = aliases().constFind(alias);
   if (it != aliases().constEnd()) {

@@ -240,7 +240,7 @@ class BareGridTest : public ::testing::Test {
     GlobalVars::ASSETS_MANAGER_NAVIGATION->enqueueFolder(dir.path());
     bool done = false;
     GlobalVars::ASSETS_MANAGER_NAVIGATION->loadQueue([&](double r) { done = r >= 1; });
-    while (!done) core::Loop::runPending();
+    ASSERT_TRUE(loopdrain::until([&] { return done; }));
   }
   static QString branch(int order, const QString& name) {
     return QString("<branch><order>%1</order><name>%2</name></branch>").arg(order).arg(name);

@@ -67,7 +67,7 @@ class MenuTest : public ShellTest {
     for (int i = 0; i < n; ++i) {
       clock->advance(25);
       core::FrameHub::get().tick(0.025);
-      core::Loop::runPending();
+      EXPECT_TRUE(loopdrain::settle());
     }
   }
 

@@ -61,6 +61,42 @@ TEST_F(OverlayTest, ShieldKeepsTouchesFromTheScreenBelow) {
   EXPECT_NE(stage2D().hitTest({100, 100}), overlay().shield.get());
 }
 
+struct OverlayLanguage {
+  const char* deviceLanguage;
+  const char* text;
+  const char* otherLanguage;
+};
+
+class OverlayLanguageTest : public OverlayTest, public ::testing::WithParamInterface<OverlayLanguage> {};
+
+TEST_P(OverlayLanguageTest, ShowsItsTextInTheLanguageOfTheStart) {
+  caps->languageCode = GetParam().deviceLanguage;
+  boot();
+  // What the overlay reads while it shows the menu's load at the start.
+  std::vector<QString> shown;
+  stage2D().addEventListener(LoadEvents::LoadEvent_UPDATE, nullptr, "seen", [this, &shown](core::Event&) {
+    if (overlay().visible()) shown.push_back(overlay().text->text());
+  });
+  pump();
+  ASSERT_TRUE(doc->root()->navManager) << "the menu did not load";
+  ASSERT_FALSE(shown.empty());
+  for (const QString& t : shown) EXPECT_EQ(t.toStdString(), GetParam().text);
+  // Laid out around the text it shows: centred and as wide as the words.
+  EXPECT_GT(overlay().text->boxWidth(), 50);
+  EXPECT_DOUBLE_EQ(overlay().text->pivotX(), overlay().text->boxWidth() / 2);
+  EXPECT_GT(overlay().band->height(), overlay().bar->height() + overlay().text->height());
+
+  // A later change of language leaves the overlay's words as they were.
+  GlobalVars::languageValue = GetParam().otherLanguage;
+  load(LoadEvents::LoadEvent_BEGIN);
+  EXPECT_EQ(overlay().text->text().toStdString(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OverlayLanguageTest,
+                         ::testing::Values(OverlayLanguage{"de", "Wird geladen", "en_US"},
+                                           OverlayLanguage{"en", "Loading", "de_DE"}),
+                         [](const auto& info) { return std::string(info.param.deviceLanguage); });
+
 class PopupTest : public ShellTest {
  protected:
   std::shared_ptr<KorvelPopup> topPopup() {

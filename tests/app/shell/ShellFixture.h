@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "InterfaceManager.h"
+#include "LoopDrain.h"
 #include "KorvelWendrix.h"
 #include "LoopDrain.h"
 #include "MainVesto.h"
@@ -132,15 +133,15 @@ class ShellTest : public ::testing::Test {
     native->addChild(doc);
   }
 
-  // Delivers every pending completion and lets frames run for ms of test time.
+  // Delivers every pending completion (asset files included) and lets frames run for ms of test
+  // time.
   void pump(double ms = 100) {
-    core::Loop::runPending();
+    EXPECT_TRUE(loopdrain::settle());
     for (double t = 0; t < ms; t += 25) {
       clock->advance(25);
       core::FrameHub::get().tick(0.025);
-      core::Loop::runPending();
+      EXPECT_TRUE(loopdrain::settle());
     }
-    core::Loop::runPending();
   }
 
   vesto::Stage& stage2D() { return doc->vesto()->stage(); }

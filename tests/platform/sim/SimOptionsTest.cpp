@@ -26,6 +26,7 @@ TEST(SimOptionsTest, DefaultsAreAnAndroidPhoneOfDesignSize) {
   EXPECT_TRUE(o->profile.dataRoot.endsWith(QLatin1String("/device-android")));
   EXPECT_TRUE(o->profile.installDir.isEmpty());
   EXPECT_EQ(o->frames, 0);
+  EXPECT_FALSE(o->exitWhenReady);
   // On a 1080p desktop the window fits the screen.
   const auto fitted = parse({}, {}, QSize(1920, 1040));
   EXPECT_NEAR(fitted->zoom, 0.9 * 1040 / 1136, 1e-9);
@@ -47,6 +48,23 @@ TEST(SimOptionsTest, CommandLineWinsOverEnvironment) {
   EXPECT_DOUBLE_EQ(o->zoom, 1.5);
   EXPECT_EQ(o->frames, 120);
   EXPECT_EQ(o->screenshot, QStringLiteral("/tmp/shot.png"));
+  EXPECT_FALSE(o->exitWhenReady);
+}
+
+TEST(SimOptionsTest, ExitWhenReadyIsAFlagOrAnEnvironmentSwitch) {
+  EXPECT_TRUE(parse({"--exit-when-ready"})->exitWhenReady);
+  QProcessEnvironment on;
+  on.insert(QStringLiteral("SIM_EXIT_WHEN_READY"), QStringLiteral("1"));
+  EXPECT_TRUE(parse({}, on)->exitWhenReady);
+  QProcessEnvironment off;
+  off.insert(QStringLiteral("SIM_EXIT_WHEN_READY"), QStringLiteral("0"));
+  EXPECT_FALSE(parse({}, off)->exitWhenReady);
+  QProcessEnvironment bad;
+  bad.insert(QStringLiteral("SIM_EXIT_WHEN_READY"), QStringLiteral("yes"));
+  QString error;
+  EXPECT_FALSE(parse({}, bad, {}, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("SIM_EXIT_WHEN_READY")));
+  EXPECT_FALSE(parse({"--exit-when-ready=1"}, {}, {}, &error));  // a flag takes no value
 }
 
 TEST(SimOptionsTest, BadValuesAreRefusedWithAReason) {

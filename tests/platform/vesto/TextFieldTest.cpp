@@ -29,6 +29,16 @@ TEST(Fonts, AliasesNameFontFilesAndUnknownOnesFallBackToSans) {
   EXPECT_FALSE(QFontInfo(unknown).fixedPitch());
 }
 
+TEST(Fonts, AnAliasReadInTheBackgroundIsThereAtItsFirstUse) {
+  const QString dir = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
+  vesto::Fonts::registerAliasInBackground("laterMono", dir + "DejaVuSansMono.ttf", dir + "DejaVuSansMono-Bold.ttf");
+  vesto::Fonts::registerAliasInBackground("laterMissing", dir + "NoSuchFont.ttf");
+  // Asked for at once: the first use waits for the reading.
+  EXPECT_EQ(QFontInfo(vesto::Fonts::font("laterMono", 12)).family(), "DejaVu Sans Mono");
+  EXPECT_TRUE(QFontInfo(vesto::Fonts::font("laterMono", 12, true)).bold());
+  EXPECT_EQ(QFontInfo(vesto::Fonts::font("laterMissing", 12)).family(), "DejaVu Sans");
+}
+
 TEST(TextFieldSize, AutoSizeInBothDirectionsFollowsTheText) {
   TextField field(10, 10, "Hi", "sans", 20);
   field.setAutoSize(AutoSize::BothDirections);
