@@ -20,6 +20,9 @@ struct DeviceProfile {
   QString dataRoot;
   // The app's installation folder; empty: the executable's folder.
   QString installDir;
+  // Whether the phone offers a hardware video plane; without one videos play on the native
+  // display list.
+  bool videoPlane = true;
 };
 
 // "android", "ios" or "host".

@@ -1,6 +1,7 @@
 #include "sim/SimHost.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <cstdio>
 
@@ -41,6 +42,7 @@ int SimHost::run(const DocumentFactory& makeDocument) {
   device::installQtServices(profile, [this](const QString& text) { notice(text); });
 
   native_ = std::make_shared<native::NativeStage>(profile.stageSize.width(), profile.stageSize.height());
+  native_->setVideoPlaneAvailable(profile.videoPlane);
   router_ = std::make_unique<TouchRouter>(native_);
   window_ = std::make_unique<SimWindow>(options_.zoom);
   window_->setTitle(QStringLiteral("Phone simulator: %1, %2x%3, %4")
@@ -94,7 +96,16 @@ QImage SimHost::composeFrame() {
     vesto::Renderer::render(v->stage(), frame, size, true, &drawCount_);
     scene = true;
   }
-  vesto::Renderer::render(*native_, frame, size, !scene);
+  if (!scene) {
+    // The plane lies beneath both layers; the opaque 2D layer covers it while it shows.
+    frame = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(0xFF000000u | (native_->color() & 0xFFFFFF));
+    if (!frame.isNull() && native_->videoPlaneAvailable()) {
+      QPainter painter(&frame);
+      native_->videoPlane().paint(painter);
+    }
+  }
+  vesto::Renderer::render(*native_, frame, size, false);
   if (scene && v->showStats()) vesto::Renderer::renderStats(frame, fps_, drawCount_);
   return frame;
 }
@@ -125,6 +136,8 @@ void SimHost::onKey(int key) {
     pressBack();
   else if (key == Qt::Key_R)
     rotate();
+  else if (key == Qt::Key_V)
+    toggleVideoPlane();
   else if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)
     tilt(key);
 }
@@ -171,6 +184,12 @@ void SimHost::toggleBackground() {
     native_->startFrames();
     app.notifyActivate();
   }
+}
+
+void SimHost::toggleVideoPlane() {
+  const bool available = !native_->videoPlaneAvailable();
+  native_->setVideoPlaneAvailable(available);
+  notice(available ? QStringLiteral("Hardware video plane available") : QStringLiteral("Hardware video plane taken away"));
 }
 
 void SimHost::notice(const QString& text) {

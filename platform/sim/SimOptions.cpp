@@ -29,6 +29,8 @@ const Option kOptions[] = {
     {"install-dir", "SIM_INSTALL_DIR", "folder", "The app's installation folder (default: the executable's folder)."},
     {"frames", "SIM_FRAMES", "N", "Quit after N frames."},
     {"screenshot", "SIM_SCREENSHOT", "file", "Save the last frame to this picture file when the run ends."},
+    {"video-plane", "SIM_VIDEO_PLANE", "on|off",
+     "Whether the phone has a hardware video plane (default on); V toggles it while running."},
 };
 
 void addOptions(QCommandLineParser& parser) {
@@ -47,7 +49,7 @@ QString usageText() {
   QString text = parser.helpText();
   text += QStringLiteral("\nEach option may also come from the environment:");
   for (const Option& o : kOptions) text += QStringLiteral(" %1").arg(QString::fromLatin1(o.env));
-  text += QStringLiteral(".\nKeys: Esc back key, R rotate, B background and back, arrows tilt.\n");
+  text += QStringLiteral(".\nKeys: Esc back key, R rotate, B background and back, arrows tilt, V video plane.\n");
   return text;
 }
 
@@ -134,6 +136,12 @@ std::optional<SimOptions> parseOptions(const QStringList& args, const QProcessEn
     out.frames = n;
   }
   if (auto v = value(kOptions[7])) out.screenshot = QDir(*v).absolutePath();
+  if (auto v = value(kOptions[8])) {
+    const QString t = v->trimmed().toLower();
+    if (t != QLatin1String("on") && t != QLatin1String("off"))
+      return fail(QStringLiteral("Bad video plane \"%1\": use on or off.").arg(*v));
+    out.profile.videoPlane = t == QLatin1String("on");
+  }
   return out;
 }
 

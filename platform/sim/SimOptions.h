@@ -25,10 +25,10 @@ struct SimOptions {
 QString usageText();
 
 // Reads the options: command line first, then the environment (SIM_OS, SIM_LANG, SIM_SIZE,
-// SIM_ZOOM, SIM_DATA_ROOT, SIM_INSTALL_DIR, SIM_FRAMES, SIM_SCREENSHOT), then the defaults:
+// SIM_ZOOM, SIM_DATA_ROOT, SIM_INSTALL_DIR, SIM_FRAMES, SIM_SCREENSHOT, SIM_VIDEO_PLANE), then the defaults:
 // an Android phone, the host's language, 640x1136, a zoom that fits screenArea (0.6 when it is
 // empty), a data root per OS under the user's app data, the executable's folder as the
-// installation folder. args holds the program name first, as QCoreApplication::arguments().
+// installation folder, a hardware video plane. args holds the program name first, as QCoreApplication::arguments().
 // nullopt with *error set on a bad option; nullopt with an empty error for --help.
 std::optional<SimOptions> parseOptions(const QStringList& args, const QProcessEnvironment& env, QSize screenArea,
                                        QString* error);
