@@ -50,9 +50,12 @@ class QtVideoStream : public VideoStream {
 
   void seekToStart() override {
     if (!player_) return;
-    // At its end the backend ignores a seek and play made in the same turn.
+    // At its end a backend ignores a seek and play made in the same turn, and one backend still
+    // ends a replay started by a seek at once now and then: the file is opened anew instead.
     QTimer::singleShot(0, player_.get(), [this] {
-      player_->setPosition(0);
+      const QUrl source = player_->source();
+      player_->setSource(QUrl());
+      player_->setSource(source);
       player_->play();
     });
   }
