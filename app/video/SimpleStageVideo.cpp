@@ -42,9 +42,8 @@ QRect SimpleStageVideo::fitRect(int w, int h, double W, double H, const QString&
   int fw = 0, fh = 0;
   if (w > 0 && h > 0 && W > 0 && H > 0) {
     const double s = std::min(W / w, H / h);
-    // A side that fills the stage exactly must not lose a pixel to rounding (1136 / 960 * 960).
-    fw = static_cast<int>(w * s + 1e-9);
-    fh = static_cast<int>(h * s + 1e-9);
+    fw = static_cast<int>(w * s);
+    fh = static_cast<int>(h * s);
   }
   const int x = static_cast<int>(std::floor((W - fw) / 2));
   int y = 0;
