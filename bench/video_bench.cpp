@@ -108,10 +108,10 @@ Playback play(bool plane) {
   }
   stream->addEventListener(device::VideoStream::FRAME, nullptr, "present", [&](core::Event&) {
     ++r.frames;
-    if (plane) stream->currentFrame();
-    const double converted = t.nsecsElapsed() / 1e6;
     const QRect fit = SimpleStageVideo::fitRect(stream->videoSize().width(), stream->videoSize().height(), STAGE_W,
                                                 STAGE_H, "center");
+    if (plane) stream->currentFrame(fit.size());
+    const double converted = t.nsecsElapsed() / 1e6;
     if (plane) {
       // As the simulator composes a frame while the 2D layer is hidden: the plane, then the
       // native layer over it.

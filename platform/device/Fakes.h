@@ -215,7 +215,10 @@ class FakeVideoStream : public VideoStream {
   void close() override;
   bool isOpen() const override { return open_; }
   QSize videoSize() const override { return known_; }
-  QImage currentFrame() override { return frame; }
+  QImage currentFrame(QSize size = {}) override {
+    if (frame.isNull() || !size.isValid() || size.isEmpty() || size == frame.size()) return frame;
+    return frame.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
   std::uint64_t frameNumber() const override { return frames_; }
 
   // Shows picture as the next frame now (RENDER_STATE first when its size is new).

@@ -1,6 +1,8 @@
 #include "device/VideoStream.h"
 
 #include <QAudioDevice>
+#include <algorithm>
+#include <vector>
 #include <QAudioOutput>
 #include <QFileInfo>
 #include <QMediaDevices>
@@ -11,6 +13,158 @@
 #include <QVideoSink>
 
 namespace device {
+
+namespace {
+
+// YUV to RGB in fixed point (8 fractional bits), as lookup tables: one term per sample value.
+struct YuvTables {
+  int y[256], rv[256], gu[256], gv[256], bu[256];
+  // Clamps a sum of terms (shifted by 8) to 0..255; index offset by kClampBias.
+  std::uint8_t clamp[1024 + 512];
+  static constexpr int kClampBias = 512;
+
+  YuvTables(int ky, int krv, int kgu, int kgv, int kbu, int yOffset) {
+    for (int i = 0; i < 256; ++i) {
+      y[i] = (i - yOffset) * ky + 128;
+      rv[i] = krv * (i - 128);
+      gu[i] = -kgu * (i - 128);
+      gv[i] = -kgv * (i - 128);
+      bu[i] = kbu * (i - 128);
+    }
+    for (int i = 0; i < 1024 + 512; ++i) {
+      const int v = i - kClampBias;
+      clamp[i] = static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+    }
+  }
+  std::uint32_t pixel(int yTerm, int r, int g, int b) const {
+    return 0xFF000000u | std::uint32_t(clamp[((yTerm + r) >> 8) + kClampBias]) << 16 |
+           std::uint32_t(clamp[((yTerm + g) >> 8) + kClampBias]) << 8 | clamp[((yTerm + b) >> 8) + kClampBias];
+  }
+};
+
+const YuvTables& tablesFor(const QVideoFrameFormat& format) {
+  static const YuvTables bt601(298, 409, 100, 208, 516, 16), bt601Full(256, 359, 88, 183, 454, 0);
+  static const YuvTables bt709(298, 459, 55, 136, 541, 16), bt709Full(256, 403, 48, 120, 475, 0);
+  const bool full = format.colorRange() == QVideoFrameFormat::ColorRange_Full;
+  QVideoFrameFormat::ColorSpace space = format.colorSpace();
+  if (space == QVideoFrameFormat::ColorSpace_Undefined)
+    space = format.frameHeight() > 576 ? QVideoFrameFormat::ColorSpace_BT709 : QVideoFrameFormat::ColorSpace_BT601;
+  if (space == QVideoFrameFormat::ColorSpace_BT709) return full ? bt709Full : bt709;
+  return full ? bt601Full : bt601;
+}
+
+// Converts a 4:2:0 picture: U and V apart (Step 1) or interleaved (Step 2, V right after U).
+// Two rows and two columns share each chroma sample, which is looked up once for all four.
+template <int Step>
+void convert420(const uchar* yPlane, int yStride, const uchar* uPlane, const uchar* vPlane, int cStride,
+                const YuvTables& t, QImage& out) {
+  const int w = out.width(), h = out.height();
+  const qsizetype outStride = out.bytesPerLine() / 4;
+  auto* const base = reinterpret_cast<std::uint32_t*>(out.bits());
+  for (int row = 0; row < h; row += 2) {
+    const int rows = std::min(2, h - row);
+    const uchar* U = uPlane + (row / 2) * cStride;
+    const uchar* V = vPlane + (row / 2) * cStride;
+    for (int k = 0; k < rows; ++k) {
+      const uchar* Y = yPlane + (row + k) * yStride;
+      std::uint32_t* dst = base + (row + k) * outStride;
+      int x = 0;
+      for (; x + 1 < w; x += 2) {
+        const int u = U[(x / 2) * Step], v = V[(x / 2) * Step];
+        const int r = t.rv[v], g = t.gu[u] + t.gv[v], b = t.bu[u];
+        dst[x] = t.pixel(t.y[Y[x]], r, g, b);
+        dst[x + 1] = t.pixel(t.y[Y[x + 1]], r, g, b);
+      }
+      if (x < w) {
+        const int u = U[(x / 2) * Step], v = V[(x / 2) * Step];
+        dst[x] = t.pixel(t.y[Y[x]], t.rv[v], t.gu[u] + t.gv[v], t.bu[u]);
+      }
+    }
+  }
+}
+
+// Converts a 4:2:0 picture into out's size, scaling on the way: luma filtered between its four
+// nearest samples, chroma from the nearest sample. Cheaper than converting at the video's size
+// and scaling after, since only the pixels shown are made.
+template <int Step>
+void convertScaled420(const uchar* yPlane, int yStride, const uchar* uPlane, const uchar* vPlane, int cStride, int srcW,
+                      int srcH, const YuvTables& t, QImage& out) {
+  const int w = out.width(), h = out.height();
+  const qsizetype outStride = out.bytesPerLine() / 4;
+  auto* const base = reinterpret_cast<std::uint32_t*>(out.bits());
+  // Per output column: the two luma samples, the weight of the second, the chroma sample.
+  struct Column {
+    int x0, x1, f, c;
+  };
+  std::vector<Column> cols(w);
+  for (int x = 0; x < w; ++x) {
+    const int pos = std::max(0, static_cast<int>(((x + 0.5) * srcW / w - 0.5) * 256));
+    Column& col = cols[x];
+    col.x0 = std::min(pos >> 8, srcW - 1);
+    col.x1 = std::min(col.x0 + 1, srcW - 1);
+    col.f = pos & 255;
+    col.c = std::min(static_cast<int>((x + 0.5) * srcW / w) / 2, (srcW - 1) / 2) * Step;
+  }
+  std::vector<int> blended(srcW);
+  for (int y = 0; y < h; ++y) {
+    const int pos = std::max(0, static_cast<int>(((y + 0.5) * srcH / h - 0.5) * 256));
+    const int y0 = std::min(pos >> 8, srcH - 1), y1 = std::min(y0 + 1, srcH - 1), fy = pos & 255;
+    const uchar* A = yPlane + y0 * yStride;
+    const uchar* B = yPlane + y1 * yStride;
+    // The vertical filter first, over the whole source row (a loop the compiler can widen).
+    for (int i = 0; i < srcW; ++i) blended[i] = A[i] * (256 - fy) + B[i] * fy;
+    const int cy = std::min(static_cast<int>((y + 0.5) * srcH / h) / 2, (srcH - 1) / 2);
+    const uchar* U = uPlane + cy * cStride;
+    const uchar* V = vPlane + cy * cStride;
+    std::uint32_t* dst = base + y * outStride;
+    for (int x = 0; x < w; ++x) {
+      const Column& col = cols[x];
+      const int luma = (blended[col.x0] * (256 - col.f) + blended[col.x1] * col.f + (1 << 15)) >> 16;
+      const int u = U[col.c], v = V[col.c];
+      dst[x] = t.pixel(t.y[luma], t.rv[v], t.gu[u] + t.gv[v], t.bu[u]);
+    }
+  }
+}
+
+}  // namespace
+
+QImage videoFrameToImage(const QVideoFrame& source, QSize size) {
+  if (!source.isValid()) return {};
+  if (!size.isValid() || size.isEmpty()) size = source.size();
+  const auto format = source.pixelFormat();
+  if (format == QVideoFrameFormat::Format_YUV420P || format == QVideoFrameFormat::Format_NV12) {
+    QVideoFrame frame(source);
+    if (frame.map(QVideoFrame::ReadOnly)) {
+      QImage out(size, QImage::Format_ARGB32_Premultiplied);
+      const YuvTables& t = tablesFor(frame.surfaceFormat());
+      const bool planar = format == QVideoFrameFormat::Format_YUV420P && frame.planeCount() == 3;
+      const bool nv12 = format == QVideoFrameFormat::Format_NV12 && frame.planeCount() == 2;
+      const uchar* Y = frame.bits(0);
+      const uchar* U = frame.bits(1);
+      const uchar* V = planar ? frame.bits(2) : U + 1;
+      const int ys = frame.bytesPerLine(0), cs = frame.bytesPerLine(1);
+      const bool same = size == frame.size();
+      if (out.isNull() || !(planar || nv12))
+        out = QImage();
+      else if (same && planar)
+        convert420<1>(Y, ys, U, V, cs, t, out);
+      else if (same)
+        convert420<2>(Y, ys, U, V, cs, t, out);
+      else if (planar)
+        convertScaled420<1>(Y, ys, U, V, cs, frame.width(), frame.height(), t, out);
+      else
+        convertScaled420<2>(Y, ys, U, V, cs, frame.width(), frame.height(), t, out);
+      frame.unmap();
+      if (!out.isNull()) return out;
+    }
+  }
+  QImage image = source.toImage();
+  if (!image.isNull() && image.format() != QImage::Format_ARGB32_Premultiplied)
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+  if (!image.isNull() && image.size() != size)
+    image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return image;
+}
 
 namespace {
 
@@ -74,14 +228,11 @@ class QtVideoStream : public VideoStream {
   bool isOpen() const override { return player_ != nullptr; }
   QSize videoSize() const override { return size_; }
 
-  QImage currentFrame() override {
-    if (converted_ != frames_) {
+  QImage currentFrame(QSize size) override {
+    if (!size.isValid() || size.isEmpty()) size = size_;
+    if (converted_ != frames_ || picture_.size() != size) {
       converted_ = frames_;
-      QImage image = latest_.toImage();
-      if (!image.isNull() && image.format() != QImage::Format_ARGB32_Premultiplied)
-        image.convertTo(QImage::Format_ARGB32_Premultiplied);
-      picture_ = image;
-      latest_ = QVideoFrame();
+      picture_ = videoFrameToImage(latest_, size);
     }
     return picture_;
   }

@@ -9,6 +9,8 @@
 
 #include "core/EventDispatcher.h"
 
+class QVideoFrame;
+
 namespace device {
 
 // Carries the reason of VideoStream::PLAYBACK_ERROR.
@@ -51,11 +53,20 @@ class VideoStream : public core::EventDispatcher {
 
   // The video's own size in pixels; 0x0 while unknown.
   virtual QSize videoSize() const = 0;
-  // The picture to show now (a null image before the first one), premultiplied ARGB32.
-  virtual QImage currentFrame() = 0;
+  // The picture to show now (a null image before the first one), premultiplied ARGB32: at size
+  // when one is given (scaled and smoothed; converting straight to the size shown is cheaper
+  // than scaling a full picture), else at the video's own size.
+  virtual QImage currentFrame(QSize size = {}) = 0;
   // Counts the pictures received; a shown picture is stale while this differs.
   virtual std::uint64_t frameNumber() const = 0;
 };
+
+// A decoded picture as an opaque premultiplied ARGB32 image of size (the frame's own size when
+// size is empty). Planar 4:2:0 pictures (I420, NV12) are converted and scaled here in one pass
+// (BT.601 or BT.709 by the frame's colour space, limited or full range; luma filtered, chroma
+// from the nearest sample); other formats go through Qt's converter and a smooth scale. A null
+// image for an invalid frame.
+QImage videoFrameToImage(const QVideoFrame& frame, QSize size = {});
 
 // Makes playback streams.
 class VideoStreamKit {

@@ -1,5 +1,7 @@
 #include "native/Video.h"
 
+#include <cmath>
+
 namespace native {
 
 Video::Video(double width, double height) : w_(width), h_(height) {}
@@ -46,7 +48,9 @@ void Video::dispose() {
 }
 
 void Video::showPicture() {
-  const QImage image = stream_->currentFrame();
+  // Converted straight to the size shown, where there is one.
+  const QSize shown(static_cast<int>(std::lround(w_)), static_cast<int>(std::lround(h_)));
+  const QImage image = stream_->currentFrame(shown);
   if (image.isNull()) return;
   auto texture = vesto::Texture::fromImage(image);
   if (!picture_) {

@@ -27,7 +27,7 @@ int VideoPlane::videoHeight() const { return stream_ ? stream_->videoSize().heig
 
 void VideoPlane::paint(QPainter& painter) {
   if (!stream_ || viewport_.isEmpty()) return;
-  const QImage picture = stream_->currentFrame();
+  const QImage picture = stream_->currentFrame(viewport_.size());
   if (picture.isNull()) return;
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform, picture.size() != viewport_.size());

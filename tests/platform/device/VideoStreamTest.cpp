@@ -6,6 +6,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVideoFrame>
+#include <QVideoFrameFormat>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "device/Fakes.h"
@@ -49,6 +53,92 @@ void watch(device::VideoStream& stream, Seen& seen, std::function<void()> onEnd 
   stream.addEventListener(device::VideoStream::FRAME, nullptr, "frame", [&seen, &stream](core::Event&) {
     if (++seen.frames == 2) seen.picture = stream.currentFrame();
   });
+}
+
+// A 4:2:0 picture of smooth luma and chroma gradients, colour space and range as given.
+QVideoFrame gradientFrame(QVideoFrameFormat::PixelFormat pixelFormat, QSize size,
+                          QVideoFrameFormat::ColorSpace space, QVideoFrameFormat::ColorRange range) {
+  QVideoFrameFormat format(size, pixelFormat);
+  format.setColorSpace(space);
+  format.setColorRange(range);
+  QVideoFrame frame(format);
+  if (!frame.map(QVideoFrame::WriteOnly)) return {};
+  for (int y = 0; y < size.height(); ++y)
+    for (int x = 0; x < size.width(); ++x) frame.bits(0)[y * frame.bytesPerLine(0) + x] = uchar(16 + 2 * x + y / 2);
+  for (int y = 0; y < (size.height() + 1) / 2; ++y)
+    for (int x = 0; x < (size.width() + 1) / 2; ++x) {
+      const uchar u = uchar(60 + 2 * x), v = uchar(200 - 4 * y);
+      if (pixelFormat == QVideoFrameFormat::Format_NV12) {
+        frame.bits(1)[y * frame.bytesPerLine(1) + 2 * x] = u;
+        frame.bits(1)[y * frame.bytesPerLine(1) + 2 * x + 1] = v;
+      } else {
+        frame.bits(1)[y * frame.bytesPerLine(1) + x] = u;
+        frame.bits(2)[y * frame.bytesPerLine(2) + x] = v;
+      }
+    }
+  frame.unmap();
+  return frame;
+}
+
+// The largest difference of one colour channel between two pictures of one size.
+int maxDifference(const QImage& a, const QImage& b) {
+  int worst = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                        std::abs(qBlue(p) - qBlue(q))});
+    }
+  return worst;
+}
+
+// The colour of one sample by the textbook formulas, in floating point.
+QRgb expectedColour(int Y, int U, int V, QVideoFrameFormat::ColorSpace space, QVideoFrameFormat::ColorRange range) {
+  const bool bt709 = space == QVideoFrameFormat::ColorSpace_BT709;
+  const double kr = bt709 ? 0.2126 : 0.299, kb = bt709 ? 0.0722 : 0.114, kg = 1 - kr - kb;
+  const bool full = range == QVideoFrameFormat::ColorRange_Full;
+  const double y = full ? Y / 255.0 : (Y - 16) / 219.0;
+  const double pb = full ? (U - 128) / 255.0 : (U - 128) / 224.0, pr = full ? (V - 128) / 255.0 : (V - 128) / 224.0;
+  const double r = y + 2 * (1 - kr) * pr, b = y + 2 * (1 - kb) * pb, g = (y - kr * r - kb * b) / kg;
+  auto c = [](double v) { return std::clamp(static_cast<int>(std::lround(v * 255)), 0, 255); };
+  return qRgb(c(r), c(g), c(b));
+}
+
+TEST(VideoFrameToImageTest, ConvertsByColourSpaceAndRangeAtFullAndShownSizes) {
+  using F = QVideoFrameFormat;
+  struct Case {
+    F::PixelFormat format;
+    F::ColorSpace space;
+    F::ColorRange range;
+  } cases[] = {
+      {F::Format_YUV420P, F::ColorSpace_BT601, F::ColorRange_Video},
+      {F::Format_YUV420P, F::ColorSpace_BT709, F::ColorRange_Video},
+      {F::Format_YUV420P, F::ColorSpace_BT601, F::ColorRange_Full},
+      {F::Format_NV12, F::ColorSpace_BT709, F::ColorRange_Full},
+      {F::Format_NV12, F::ColorSpace_BT601, F::ColorRange_Video},
+  };
+  const QSize size(96, 54);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.format) + " " + std::to_string(c.space) + " " + std::to_string(c.range));
+    const QVideoFrame frame = gradientFrame(c.format, size, c.space, c.range);
+    ASSERT_TRUE(frame.isValid());
+    const QImage full = device::videoFrameToImage(frame);
+    ASSERT_EQ(full.size(), size);
+    EXPECT_EQ(full.format(), QImage::Format_ARGB32_Premultiplied);
+    QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x)
+        expected.setPixel(x, y, expectedColour(16 + 2 * x + y / 2, 60 + 2 * (x / 2), 200 - 4 * (y / 2), c.space, c.range));
+    EXPECT_LE(maxDifference(full, expected), 2);
+    // Straight to a smaller size: close to the full picture scaled smoothly.
+    const QImage shown = device::videoFrameToImage(frame, QSize(64, 36));
+    ASSERT_EQ(shown.size(), QSize(64, 36));
+    EXPECT_LE(maxDifference(shown, full.scaled(64, 36, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)), 6);
+  }
+  // Qt's own converter agrees on the common case (BT.601, limited range).
+  const QVideoFrame frame = gradientFrame(F::Format_YUV420P, size, F::ColorSpace_BT601, F::ColorRange_Video);
+  EXPECT_LE(maxDifference(device::videoFrameToImage(frame), frame.toImage().convertToFormat(QImage::Format_RGB32)), 3);
+  EXPECT_TRUE(device::videoFrameToImage(QVideoFrame()).isNull());
 }
 
 class QtVideoStreamTest : public ::testing::Test {
