@@ -70,6 +70,7 @@ void KorvelWendrix::onAddedToStage() {
   ns->setQuality(native::StageQuality::Low);
 
   SizeUI::getInstance().defineSizeUI(nsPtr, ns->stageWidth(), ns->stageHeight());
+  nativeGestures_ = std::make_unique<gestures::GestureManager>(nsPtr);
 
   InstallFolder::setOverride(device::Services::folders().applicationDirectory());
   ServiceSettings::load();

@@ -86,5 +86,7 @@ class KorvelWendrix : public vesto::Sprite {
   std::shared_ptr<vesto::Vesto> vesto_;
   std::shared_ptr<MainVesto> root_;
   std::unique_ptr<gestures::GestureManager> gestures_;
+  // Gestures on the native layer (the video player's skip tap).
+  std::unique_ptr<gestures::GestureManager> nativeGestures_;
   bool arrived_ = false;
 };

@@ -23,6 +23,9 @@ struct DeviceProfile {
   // Headless runs: the app's modal messages close as soon as they show, as if the user had
   // pressed their button.
   bool autoClosePopups = false;
+  // Whether the phone offers a hardware video plane; without one videos play on the native
+  // display list.
+  bool videoPlane = true;
 };
 
 // "android", "ios" or "host".

@@ -104,4 +104,77 @@ void FakeImageCodecs::decodeAsync(const QByteArray& bytes, const core::Lifetime*
   real_.decodeAsync(bytes, owner, std::move(done));
 }
 
+void FakeVideoStream::open() {
+  ++openCount;
+  open_ = true;
+}
+
+void FakeVideoStream::play(const QString& file) {
+  if (!open_) return;
+  played.push_back(file);
+  cancel();
+  auto& clock = core::Clock::get();
+  if (failing) {
+    start_ = clock.schedule(0, [this] {
+      auto hold = shared_from_this();
+      VideoErrorEvent e(PLAYBACK_ERROR, QStringLiteral("cannot play"));
+      dispatchEvent(e);
+    }, this);
+    return;
+  }
+  start_ = clock.schedule(0, [this] {
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(0xFF3060A0u);
+    sendFrame(picture);
+  }, this);
+  armEnd();
+}
+
+void FakeVideoStream::seekToStart() {
+  if (!open_ || failing) return;
+  ++seekCount;
+  armEnd();
+}
+
+void FakeVideoStream::armEnd() {
+  core::Clock::get().cancel(end_);
+  end_ = core::Clock::get().schedule(durationMs, [this] {
+    auto hold = shared_from_this();
+    dispatchEventWith(PLAYBACK_END);
+  }, this);
+}
+
+void FakeVideoStream::close() {
+  if (!open_) return;
+  ++closeCount;
+  open_ = false;
+  cancel();
+}
+
+void FakeVideoStream::sendFrame(const QImage& picture) {
+  auto hold = shared_from_this();
+  frame = picture;
+  ++frames_;
+  if (picture.size() != known_) {
+    known_ = picture.size();
+    dispatchEventWith(RENDER_STATE);
+  }
+  dispatchEventWith(FRAME);
+}
+
+void FakeVideoStream::cancel() {
+  core::Clock::get().cancel(start_);
+  core::Clock::get().cancel(end_);
+  start_ = end_ = 0;
+}
+
+std::shared_ptr<VideoStream> FakeVideoStreamKit::create() {
+  auto s = std::make_shared<FakeVideoStream>();
+  s->durationMs = durationMs;
+  s->size = size;
+  s->failing = failing;
+  streams.push_back(s);
+  return s;
+}
+
 }  // namespace device::fake

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 #include <QVariantList>
+#include "core/Clock.h"
 #include <map>
 #include <memory>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "device/NetworkInfo.h"
 #include "device/SocialKit.h"
 #include "device/UrlOpener.h"
+#include "device/VideoStream.h"
 
 // Recording fakes of the phone services: each records what it was asked and answers what a
 // test scripts.
@@ -202,6 +204,57 @@ class FakeImageCodecs : public ImageCodecs {
 
  private:
   QtImageCodecs real_;
+};
+
+// A stream that plays on the one clock: play() makes the size known at once (RENDER_STATE and
+// a first FRAME on the next clock turn) and sends PLAYBACK_END durationMs later; seekToStart()
+// starts the count again. A failing stream sends PLAYBACK_ERROR instead, and nothing else.
+class FakeVideoStream : public VideoStream {
+ public:
+  void open() override;
+  void play(const QString& file) override;
+  void seekToStart() override;
+  void close() override;
+  bool isOpen() const override { return open_; }
+  QSize videoSize() const override { return known_; }
+  QImage currentFrame(QSize size = {}) override {
+    if (frame.isNull() || !size.isValid() || size.isEmpty() || size == frame.size()) return frame;
+    return frame.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  std::uint64_t frameNumber() const override { return frames_; }
+
+  // Shows picture as the next frame now (RENDER_STATE first when its size is new).
+  void sendFrame(const QImage& picture);
+
+  // Scripted.
+  double durationMs = 3000;
+  QSize size{960, 540};
+  bool failing = false;
+  QImage frame;
+  // Recorded.
+  int openCount = 0, seekCount = 0, closeCount = 0;
+  std::vector<QString> played;
+
+ private:
+  void cancel();
+  void armEnd();
+  bool open_ = false;
+  QSize known_{0, 0};
+  std::uint64_t frames_ = 0;
+  core::Clock::TimerId start_ = 0, end_ = 0;
+};
+
+// Makes FakeVideoStreams with its scripted duration, size and failure, and keeps each.
+class FakeVideoStreamKit : public VideoStreamKit {
+ public:
+  std::shared_ptr<VideoStream> create() override;
+  // The stream made last, or nullptr.
+  FakeVideoStream* last() const { return streams.empty() ? nullptr : streams.back().get(); }
+
+  double durationMs = 3000;
+  QSize size{960, 540};
+  bool failing = false;
+  std::vector<std::shared_ptr<FakeVideoStream>> streams;
 };
 
 }  // namespace device::fake

@@ -75,6 +75,10 @@ AccelerometerKit& Services::accelerometer() {
   return require<AccelerometerKit>([] { return std::make_shared<ScriptedAccelerometerKit>(); });
 }
 
+VideoStreamKit& Services::videoStreams() {
+  return require<VideoStreamKit>([] { return std::make_shared<QtVideoStreamKit>(); });
+}
+
 Http& Services::http() {
   return require<Http>([] { return std::make_shared<QtHttp>(); });
 }
@@ -93,6 +97,7 @@ void installQtServices(const DeviceProfile& profile, NoticeSink notice) {
   Services::install<Http>(std::make_shared<QtHttp>());
   Services::install<GeolocationKit>(QtGeolocationKit::simulatorDefault());
   Services::install<AccelerometerKit>(std::make_shared<ScriptedAccelerometerKit>());
+  Services::install<VideoStreamKit>(std::make_shared<QtVideoStreamKit>());
 }
 
 }  // namespace device

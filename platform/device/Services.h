@@ -18,6 +18,7 @@
 #include "device/Outbox.h"
 #include "device/SocialKit.h"
 #include "device/UrlOpener.h"
+#include "device/VideoStream.h"
 
 namespace device {
 
@@ -47,6 +48,8 @@ class Services {
   static GeolocationKit& geolocation();
   // The accelerometer; by default a tilt the simulator sets (ScriptedAccelerometerKit).
   static AccelerometerKit& accelerometer();
+  // Local video playback streams (Qt Multimedia by default).
+  static VideoStreamKit& videoStreams();
 
   // Puts impl in use for interface T; nullptr marks the service as unavailable.
   template <class T>

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/FrameHub.h"
+#include "core/Loop.h"
 
 namespace native {
 
@@ -66,6 +67,27 @@ void NativeStage::turnTo(StageOrientation after) {
   StageOrientationEvent change(StageOrientationEvent::ORIENTATION_CHANGE, before, after);
   dispatchEvent(change);
   dispatchResize();
+}
+
+std::vector<std::shared_ptr<VideoPlane>> NativeStage::videoPlanes() const {
+  if (!planeAvailable_) return {};
+  return {plane_};
+}
+
+void NativeStage::requestVideoAvailability() {
+  core::Loop::post([this] {
+    auto hold = weak_from_this().lock();
+    VideoPlaneAvailabilityEvent e(planeAvailable_);
+    dispatchEvent(e);
+  }, this);
+}
+
+void NativeStage::setVideoPlaneAvailable(bool available) {
+  if (available == planeAvailable_) return;
+  planeAvailable_ = available;
+  auto hold = weak_from_this().lock();
+  VideoPlaneAvailabilityEvent e(available);
+  dispatchEvent(e);
 }
 
 }  // namespace native

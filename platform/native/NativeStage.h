@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/FrameTicker.h"
+#include "native/VideoPlane.h"
 #include "vesto/Stage.h"
 #include "vesto/Vesto.h"
 
@@ -94,6 +95,18 @@ class NativeStage : public vesto::Stage {
   // Dispatches the resize notice now, with the current size, inside this call.
   void dispatchResize() { resize(stageWidth(), stageHeight()); }
 
+  // The hardware video planes beneath both layers: the one plane while it is available, none
+  // otherwise.
+  std::vector<std::shared_ptr<VideoPlane>> videoPlanes() const;
+  bool videoPlaneAvailable() const { return planeAvailable_; }
+  // Asks for a VideoPlaneAvailabilityEvent with the present answer on the next loop turn.
+  void requestVideoAvailability();
+  // Host side: the plane comes or goes; a change is told at once with a
+  // VideoPlaneAvailabilityEvent. The plane stays the same object across changes.
+  void setVideoPlaneAvailable(bool available);
+  // Host side: the plane whatever its availability, for painting.
+  VideoPlane& videoPlane() { return *plane_; }
+
   // The GPU layers under the native layer; there is one. Hiding it hides the 2D scene.
   const std::vector<std::shared_ptr<vesto::GpuLayer>>& gpuLayers() const { return layers_; }
 
@@ -109,6 +122,8 @@ class NativeStage : public vesto::Stage {
   bool autoOrients_ = true;
   StageOrientation orientation_ = StageOrientation::Default;
   std::vector<std::shared_ptr<vesto::GpuLayer>> layers_;
+  std::shared_ptr<VideoPlane> plane_ = std::make_shared<VideoPlane>();
+  bool planeAvailable_ = true;
 };
 
 }  // namespace native

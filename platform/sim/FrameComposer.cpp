@@ -1,5 +1,7 @@
 #include "sim/FrameComposer.h"
 
+#include <QPainter>
+
 #include "vesto/Filter.h"
 #include "vesto/Renderer.h"
 #include "vesto/Vesto.h"
@@ -17,6 +19,9 @@ FrameComposer::Inputs FrameComposer::current() const {
     in.sceneChanges = v->stage().treeChanges();
     in.stats = v->showStats();
   }
+  // The plane lies beneath both layers; the opaque 2D layer covers it while it shows.
+  in.planeShown = !in.sceneShown && native_->videoPlaneAvailable();
+  if (in.planeShown) in.planeRevision = native_->videoPlane().revision();
   in.nativeChanges = native_->treeChanges();
   in.filterChanges = vesto::Filter::changesOfAll();
   in.size = QSize(static_cast<int>(native_->stageWidth()), static_cast<int>(native_->stageHeight()));
@@ -39,8 +44,18 @@ const QImage& FrameComposer::repaint() {
   // The window may still hold the last picture: paint a new one rather than copy it first.
   if (!frame_.isDetached()) frame_ = QImage();
   vesto::Vesto* v = vesto::Vesto::current();
-  if (painted_.sceneShown) vesto::Renderer::render(v->stage(), frame_, painted_.size, true, &drawCount_);
-  vesto::Renderer::render(*native_, frame_, painted_.size, !painted_.sceneShown);
+  if (painted_.sceneShown) {
+    vesto::Renderer::render(v->stage(), frame_, painted_.size, true, &drawCount_);
+  } else if (painted_.planeShown) {
+    if (frame_.size() != painted_.size || frame_.format() != QImage::Format_ARGB32_Premultiplied)
+      frame_ = QImage(painted_.size, QImage::Format_ARGB32_Premultiplied);
+    frame_.fill(0xFF000000u | (native_->color() & 0xFFFFFF));
+    if (!frame_.isNull()) {
+      QPainter painter(&frame_);
+      native_->videoPlane().paint(painter);
+    }
+  }
+  vesto::Renderer::render(*native_, frame_, painted_.size, !painted_.sceneShown && !painted_.planeShown);
   if (painted_.stats) vesto::Renderer::renderStats(frame_, fps_, drawCount_);
   return frame_;
 }

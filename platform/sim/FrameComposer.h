@@ -9,10 +9,11 @@
 
 namespace sim {
 
-// The phone's screen picture: the 2D scene (while it is started and its layer visible) with the
-// native layer over it, painted into one stage-sized image. It is painted again only when
-// something that shows changed since: either tree (see DisplayObject::treeChanges), a filter,
-// which scene is shown, its start or its layer's visibility, the stage size. While the
+// The phone's screen picture: the 2D scene (while it is started and its layer visible; the
+// hardware video plane while it is hidden) with the native layer over it, painted into one
+// stage-sized image. It is painted again only when something that shows changed since: either
+// tree (see DisplayObject::treeChanges), a filter, which scene is shown, its start or its layer's
+// visibility, the video plane's picture or availability, the stage size. While the
 // statistics display is on, every frame is painted (it shows the frame rate).
 class FrameComposer {
  public:
@@ -36,6 +37,8 @@ class FrameComposer {
     std::uint64_t nativeChanges = 0;
     std::uint64_t filterChanges = 0;
     bool sceneShown = false;
+    bool planeShown = false;
+    std::uint64_t planeRevision = 0;
     bool stats = false;
     QSize size;
     bool operator==(const Inputs&) const = default;

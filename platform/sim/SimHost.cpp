@@ -1,6 +1,7 @@
 #include "sim/SimHost.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <cstdio>
 
@@ -42,6 +43,7 @@ int SimHost::run(const DocumentFactory& makeDocument) {
   device::installQtServices(profile, [this](const QString& text) { notice(text); });
 
   native_ = makePhoneStage(profile.stageSize);
+  native_->setVideoPlaneAvailable(profile.videoPlane);
   router_ = std::make_unique<TouchRouter>(native_);
   composer_ = std::make_unique<FrameComposer>(native_);
   window_ = std::make_unique<SimWindow>(options_.zoom);
@@ -122,6 +124,8 @@ void SimHost::onKey(int key) {
     pressBack();
   else if (key == Qt::Key_R)
     rotate();
+  else if (key == Qt::Key_V)
+    toggleVideoPlane();
   else if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)
     tilt(key);
 }
@@ -165,6 +169,12 @@ void SimHost::toggleBackground() {
     native_->startFrames();
     app.notifyActivate();
   }
+}
+
+void SimHost::toggleVideoPlane() {
+  const bool available = !native_->videoPlaneAvailable();
+  native_->setVideoPlaneAvailable(available);
+  notice(available ? QStringLiteral("Hardware video plane available") : QStringLiteral("Hardware video plane taken away"));
 }
 
 void SimHost::notice(const QString& text) {

@@ -18,7 +18,8 @@ class TouchRouter;
 // The simulator host: plays the phone for the app. It installs the phone services for the
 // profile, creates the native stage with the app's document object on it, and shows the phone
 // window: each frame the 2D scene and the native layer over it, the mouse as the single touch,
-// Esc as the back key, R to turn the phone, B to send the app to the background and back.
+// Esc as the back key, R to turn the phone, B to send the app to the background and back, V to
+// take the hardware video plane away and give it back.
 class SimHost : public core::Lifetime {
  public:
   // Makes the app's document object; called once the services and the native stage exist.
@@ -47,11 +48,13 @@ class SimHost : public core::Lifetime {
   void toggleBackground();
   // Leans the phone a little for an arrow key (the scripted accelerometer).
   void tilt(int key);
+  // Takes the hardware video plane away, or gives it back.
+  void toggleVideoPlane();
   // Shows a short notice in the window.
   void notice(const QString& text);
-  // Paints the 2D scene (while it is started and its layer visible) and the native layer over
-  // it into one stage-sized picture. Frames paint only when something shows a change (see
-  // FrameComposer); this paints now.
+  // Paints the 2D scene (while it is started and its layer visible; the hardware video plane
+  // while it is hidden) and the native layer over it into one stage-sized picture. Frames paint
+  // only when something shows a change (see FrameComposer); this paints now.
   QImage composeFrame();
 
  private:

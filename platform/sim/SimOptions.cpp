@@ -33,6 +33,8 @@ const Option kOptions[] = {
      "Close each modal message as soon as it shows, as if the user pressed its button (headless runs)."},
     {"exit-when-ready", "SIM_EXIT_WHEN_READY", nullptr,
      "Quit at the first frame painted after the app reported its first screen ready (SIM_EXIT_WHEN_READY=1)."},
+    {"video-plane", "SIM_VIDEO_PLANE", "on|off",
+     "Whether the phone has a hardware video plane (default on); V toggles it while running."},
 };
 
 void addOptions(QCommandLineParser& parser) {
@@ -52,7 +54,7 @@ QString usageText() {
   QString text = parser.helpText();
   text += QStringLiteral("\nEach option may also come from the environment:");
   for (const Option& o : kOptions) text += QStringLiteral(" %1").arg(QString::fromLatin1(o.env));
-  text += QStringLiteral(".\nKeys: Esc back key, R rotate, B background and back, arrows tilt.\n");
+  text += QStringLiteral(".\nKeys: Esc back key, R rotate, B background and back, arrows tilt, V video plane.\n");
   return text;
 }
 
@@ -154,6 +156,12 @@ std::optional<SimOptions> parseOptions(const QStringList& args, const QProcessEn
     if (*v != QStringLiteral("1") && *v != QStringLiteral("0"))
       return fail(QStringLiteral("Bad SIM_EXIT_WHEN_READY \"%1\": use 1 or 0.").arg(*v));
     out.exitWhenReady = *v == QStringLiteral("1");
+  }
+  if (auto v = value(kOptions[10])) {
+    const QString t = v->trimmed().toLower();
+    if (t != QLatin1String("on") && t != QLatin1String("off"))
+      return fail(QStringLiteral("Bad video plane \"%1\": use on or off.").arg(*v));
+    out.profile.videoPlane = t == QLatin1String("on");
   }
   return out;
 }

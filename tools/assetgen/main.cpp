@@ -1,6 +1,7 @@
 // assetgen: draws the app's built-in pictures into the installation folder.
 //
 //   assetgen <installation folder>
+//   assetgen --video-frames intro|reward     (raw BGRA frames on stdout, for ffmpeg)
 //
 // Every picture shares one look: dark ground, white drawing, the brand colours as accents and the
 // DejaVu fonts that the app itself uses. Each file is written to a temporary name and renamed into
@@ -8,6 +9,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
@@ -794,6 +796,282 @@ QImage carPicture(bool accident) {
   return c.image;
 }
 
+// ---- The video player's pictures.
+
+// The skip control: a double chevron with a bar in a ring (up), or dark on a white disc (down).
+QImage skipButton(bool active) {
+  const int side = 160;
+  Canvas c(side, side);
+  QPainter& p = c.p;
+  const QRectF disc(5, 5, side - 10, side - 10);
+  p.setPen(active ? Qt::NoPen : QPen(kWhite, 7));
+  p.setBrush(active ? kWhite : QColor(0, 0, 0, 110));
+  p.drawEllipse(disc);
+  const QColor ink = active ? kInk : kWhite;
+  for (qreal x : {52.0, 82.0}) {
+    QPainterPath chevron;
+    chevron.moveTo(x, 54);
+    chevron.lineTo(x + 26, 80);
+    chevron.lineTo(x, 106);
+    p.strokePath(chevron, QPen(ink, 11, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  }
+  p.strokePath([] {
+    QPainterPath bar;
+    bar.moveTo(118, 54);
+    bar.lineTo(118, 106);
+    return bar;
+  }(), QPen(ink, 11, Qt::SolidLine, Qt::RoundCap));
+  return c.image;
+}
+
+// ---- The eight weather pictograms of the drive-mode video overlay: white line drawings with
+// brand-coloured accents, on transparency.
+
+const int M_PIctogramSide = 128;
+
+// A cloud filling about the top part of the pictogram, shifted by (dx, dy).
+QPainterPath cloudPath(qreal dx = 0, qreal dy = 0, qreal scale = 1) {
+  QPainterPath cloud, part;
+  part.addRoundedRect(QRectF(22, 60, 92, 26), 13, 13);
+  cloud = cloud.united(part);
+  for (const auto& [c, r] : {std::pair{QPointF(44, 62), 22.0}, {QPointF(68, 50), 28.0}, {QPointF(92, 64), 20.0}}) {
+    part = QPainterPath();
+    part.addEllipse(c, r, r);
+    cloud = cloud.united(part);
+  }
+  QTransform t;
+  t.translate(dx, dy);
+  t.translate(64, 64);
+  t.scale(scale, scale);
+  t.translate(-64, -64);
+  return t.map(cloud);
+}
+
+void drawCloud(QPainter& p, const QPainterPath& cloud, const QColor& fill) {
+  p.fillPath(cloud, fill);
+  p.strokePath(cloud, inkPen(5));
+}
+
+void drawSun(QPainter& p, const QPointF& c, qreal r) {
+  p.setPen(inkPen(5, kYellow));
+  for (int i = 0; i < 8; ++i) {
+    const qreal a = qDegreesToRadians(i * 45.0);
+    const QPointF d(std::cos(a), std::sin(a));
+    p.drawLine(c + d * (r + 8), c + d * (r + 20));
+  }
+  p.setBrush(kYellow);
+  p.setPen(inkPen(4));
+  p.drawEllipse(c, r, r);
+}
+
+void drawDrops(QPainter& p, int count, qreal top, qreal length) {
+  p.setPen(inkPen(6, kBlue.lighter(130)));
+  for (int i = 0; i < count; ++i) {
+    const qreal x = 40 + i * (56.0 / qMax(1, count - 1));
+    p.drawLine(QPointF(x, top), QPointF(x - 8, top + length));
+  }
+}
+
+QImage pictogram(const std::function<void(QPainter&)>& draw) {
+  Canvas c(M_PIctogramSide, M_PIctogramSide);
+  draw(c.p);
+  return c.image;
+}
+
+QImage thunderstormPictogram() {
+  return pictogram([](QPainter& p) {
+    drawCloud(p, cloudPath(0, -14), kDarkGrey);
+    QPainterPath bolt;
+    bolt.moveTo(70, 72);
+    bolt.lineTo(52, 100);
+    bolt.lineTo(66, 100);
+    bolt.lineTo(56, 124);
+    bolt.lineTo(84, 92);
+    bolt.lineTo(70, 92);
+    bolt.lineTo(80, 72);
+    bolt.closeSubpath();
+    p.fillPath(bolt, kYellow);
+    p.strokePath(bolt, inkPen(3));
+  });
+}
+
+QImage rainPictogram() {
+  return pictogram([](QPainter& p) {
+    drawCloud(p, cloudPath(0, -14), kDarkGrey.lighter(130));
+    drawDrops(p, 3, 84, 22);
+  });
+}
+
+QImage showerRainPictogram() {
+  return pictogram([](QPainter& p) {
+    drawCloud(p, cloudPath(0, -14), kDarkGrey);
+    drawDrops(p, 5, 82, 34);
+  });
+}
+
+QImage snowPictogram() {
+  return pictogram([](QPainter& p) {
+    drawCloud(p, cloudPath(0, -16), kLightGrey.darker(140));
+    for (qreal x : {42.0, 64.0, 86.0}) {
+      const QPointF c(x, 104);
+      p.setPen(inkPen(4));
+      for (int i = 0; i < 3; ++i) {
+        const qreal a = qDegreesToRadians(i * 60.0);
+        const QPointF d(std::cos(a) * 9, std::sin(a) * 9);
+        p.drawLine(c - d, c + d);
+      }
+    }
+  });
+}
+
+QImage mistPictogram() {
+  return pictogram([](QPainter& p) {
+    const qreal ys[] = {36, 56, 76, 96};
+    for (int i = 0; i < 4; ++i) {
+      p.setPen(inkPen(8, i % 2 ? kLightGrey : kWhite));
+      p.drawLine(QPointF(18 + (i % 2) * 14, ys[i]), QPointF(110 - ((i + 1) % 2) * 14, ys[i]));
+    }
+  });
+}
+
+QImage clearSkyPictogram() {
+  return pictogram([](QPainter& p) { drawSun(p, QPointF(64, 64), 26); });
+}
+
+QImage fewCloudsPictogram() {
+  return pictogram([](QPainter& p) {
+    drawSun(p, QPointF(48, 44), 20);
+    drawCloud(p, cloudPath(10, 14, 0.8), kLightGrey.darker(115));
+  });
+}
+
+QImage scatteredCloudsPictogram() {
+  return pictogram([](QPainter& p) {
+    drawCloud(p, cloudPath(14, -18, 0.7), kLightGrey.darker(160));
+    drawCloud(p, cloudPath(-6, 12, 0.9), kLightGrey.darker(115));
+  });
+}
+
+// ---- The two installed videos, drawn frame by frame and encoded by ffmpeg at build time.
+
+const int kVideoFps = 25;
+
+qreal clamp01(qreal v) { return qBound(0.0, v, 1.0); }
+// Ease-out over [from, to] of t.
+qreal easeOut(qreal t, qreal from, qreal to) {
+  const qreal u = clamp01((t - from) / (to - from));
+  return 1 - (1 - u) * (1 - u);
+}
+
+// One frame of the intro: the colour band sweeps in, the wordmark rises, the mascot rides its car
+// across a skyline under the system's name, and the logo closes. 960x540, t in seconds (0..8).
+QImage introFrame(qreal t) {
+  QImage image(960, 540, QImage::Format_RGB32);
+  QPainter p(&image);
+  prepare(p);
+  QLinearGradient ground(0, 0, 0, 540);
+  ground.setColorAt(0, kGroundTop);
+  ground.setColorAt(1, kGroundBottom);
+  p.fillRect(image.rect(), ground);
+
+  // The band runs in from the left in the first second and stays along the bottom.
+  drawColourBand(p, QRectF(-960 + 960 * easeOut(t, 0, 1.0), 520, 960, 20));
+
+  // The wordmark rises and fades in, then moves up out of the way of the ride.
+  const qreal rise = easeOut(t, 0.3, 1.6), lift = easeOut(t, 2.2, 3.0), back = easeOut(t, 6.2, 7.0);
+  const qreal markY = 260 - 40 * rise - 170 * lift + 170 * back;
+  p.setOpacity(rise);
+  drawWordmark(p, QRectF(300, markY - 70, 360, 140), kWhite);
+  p.setOpacity(1);
+
+  // The ride: a skyline scrolls, the mascot's car crosses from left to right with a bounce.
+  const qreal ride = clamp01((t - 2.2) / 4.4);
+  if (ride > 0 && ride < 1) {
+    const qreal fade = qMin(clamp01(ride * 8), clamp01((1 - ride) * 8));
+    p.setOpacity(fade);
+    for (int i = 0; i < 12; ++i) {
+      const qreal x = std::fmod(i * 110 - ride * 600 + 1320, 1320) - 180;
+      const qreal h = 90 + (i * 53) % 120;
+      p.fillRect(QRectF(x, 470 - h, 90, h), kBlue.darker(250));
+      for (qreal y = 470 - h + 14; y < 458; y += 26)
+        p.fillRect(QRectF(x + 14, y, 14, 12), (i + int(y)) % 3 ? QColor(255, 255, 255, 40) : kYellow);
+    }
+    p.fillRect(QRectF(0, 470, 960, 6), kBlue);
+    const qreal carX = -300 + ride * 1260;
+    const qreal bounce = std::abs(std::sin(t * 9)) * 6;
+    drawMascot(p, QPointF(carX + 165, 330 - bounce), 62);
+    drawCar(p, QRectF(carX, 340 - bounce, 320, 160), kRed);
+    p.setOpacity(fade * easeOut(t, 2.8, 3.6));
+    fillTextIn(p, QRectF(180, 150, 600, 50), QStringLiteral("KORVEL WENDRIX SYSTEM"), brandFont(48, true, 4), kWhite);
+    p.setOpacity(1);
+  }
+
+  // The close: the app's name under the wordmark.
+  p.setOpacity(easeOut(t, 6.6, 7.4));
+  fillTextIn(p, QRectF(230, 350, 500, 44), QStringLiteral("KORVEL WENDRIX APP"), brandFont(40, true, 3), kYellow);
+  p.setOpacity(1);
+  return image;
+}
+
+// One frame of the stroke game's reward: the mascot bounces happily among rising hearts.
+// 640x480, t in seconds (0..4).
+QImage rewardFrame(qreal t) {
+  QImage image(640, 480, QImage::Format_RGB32);
+  QPainter p(&image);
+  prepare(p);
+  QRadialGradient ground(QPointF(320, 240), 420);
+  ground.setColorAt(0, kYellow.darker(160));
+  ground.setColorAt(1, kGroundBottom);
+  p.fillRect(image.rect(), ground);
+  for (int i = 0; i < 9; ++i) {
+    const qreal phase = std::fmod(t * 0.6 + i / 9.0, 1.0);
+    const QPointF c(60 + i * 65 + std::sin(t * 3 + i) * 14, 470 - phase * 480);
+    p.setOpacity(1 - phase);
+    drawHeart(p, c, 18 + (i % 3) * 6, i % 2 ? kRed : kYellow);
+  }
+  p.setOpacity(1);
+  const qreal hop = std::abs(std::sin(t * M_PI * 1.5)) * 60;
+  const qreal squash = 1 + 0.08 * std::cos(t * M_PI * 3);
+  p.save();
+  p.translate(320, 300 - hop);
+  p.scale(1 / squash, squash);
+  drawMascotWithArms(p, QPointF(0, 0), 120, std::fmod(t, 1.0) < 0.5);
+  p.restore();
+  return image;
+}
+
+// One installed video: its size, length and frame painter.
+struct Video {
+  const char* name;
+  QSize size;
+  qreal seconds;
+  std::function<QImage(qreal)> frame;
+};
+
+std::vector<Video> videos() {
+  return {{"intro", QSize(960, 540), 8, introFrame}, {"reward", QSize(640, 480), 4, rewardFrame}};
+}
+
+// Writes every frame of a video as raw 32-bit BGRA pictures to stdout, for ffmpeg to encode.
+int writeVideoFrames(const QString& name) {
+  for (const Video& v : videos()) {
+    if (name != QLatin1String(v.name)) continue;
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly)) return 1;
+    const int frames = qRound(v.seconds * kVideoFps);
+    for (int i = 0; i < frames; ++i) {
+      const QImage frame = v.frame(qreal(i) / kVideoFps).convertToFormat(QImage::Format_RGB32);
+      if (frame.size() != v.size) return 1;
+      for (int y = 0; y < frame.height(); ++y)
+        if (out.write(reinterpret_cast<const char*>(frame.constScanLine(y)), frame.width() * 4) != frame.width() * 4)
+          return 1;
+    }
+    return out.flush() ? 0 : 1;
+  }
+  err() << "assetgen: no video called " << name << Qt::endl;
+  return 2;
+}
+
 // Writes `image` as PNG to `path` through a temporary file that is renamed into place.
 bool writePng(const QImage& image, const QString& path) {
   if (image.isNull()) {
@@ -873,6 +1151,16 @@ std::vector<Picture> pictures() {
       {"assets/navigation/assistanceMan.png", [] { return helperFigure(kBlue); }},
       {"assets/navigation/accidentCar.png", [] { return carPicture(true); }},
       {"assets/navigation/accidentMan.png", [] { return helperFigure(kRed); }},
+      {"assets/embedded/skipOffCls.png", [] { return skipButton(false); }},
+      {"assets/embedded/skipOnCls.png", [] { return skipButton(true); }},
+      {"assets/embedded/thunderstormCls.png", thunderstormPictogram},
+      {"assets/embedded/rainCls.png", rainPictogram},
+      {"assets/embedded/showerRainCls.png", showerRainPictogram},
+      {"assets/embedded/snowCls.png", snowPictogram},
+      {"assets/embedded/mistCls.png", mistPictogram},
+      {"assets/embedded/skyIsClearCls.png", clearSkyPictogram},
+      {"assets/embedded/fewCloudsCls.png", fewCloudsPictogram},
+      {"assets/embedded/scatteredCloudsCls.png", scatteredCloudsPictogram},
   };
 }
 
@@ -884,8 +1172,13 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
 
   const QStringList args = app.arguments();
+  if (args.size() == 3 && args.at(1) == QLatin1String("--video-frames")) {
+    if (!loadFonts()) return 1;
+    return writeVideoFrames(args.at(2));
+  }
   if (args.size() != 2) {
     err() << "usage: assetgen <installation folder>" << Qt::endl;
+    err() << "       assetgen --video-frames intro|reward > frames.bgra" << Qt::endl;
     return 2;
   }
   if (!loadFonts()) return 1;

@@ -8,6 +8,7 @@
 
 #include "core/Clock.h"
 #include "core/Loop.h"
+#include "device/Fakes.h"
 #include "native/NativeStage.h"
 #include "sim/FrameComposer.h"
 #include "tween/Tween.h"
@@ -246,6 +247,32 @@ TEST_F(FrameComposerTest, TheStatisticsDisplayPaintsEveryFrame) {
   scene->setShowStats(false);
   frames(5);
   EXPECT_EQ(paintedFrames, 7);
+}
+
+// While the 2D layer is hidden the hardware video plane shows beneath the native layer: each new
+// video picture paints one frame, and the picture is the video's.
+TEST_F(FrameComposerTest, ANewVideoPictureOnThePlanePaintsOneFrame) {
+  frames(2);
+  ASSERT_EQ(paintedFrames, 1);
+  auto stream = std::make_shared<device::fake::FakeVideoStream>();
+  stream->open();
+  native->videoPlane().attachStream(stream);
+  native->videoPlane().setViewport(QRect(0, 0, 200, 300));
+  native->gpuLayers()[0]->setVisible(false);
+  frames(1);
+  ASSERT_EQ(paintedFrames, 2);
+  frames(3);
+  EXPECT_EQ(paintedFrames, 2);
+  QImage red(20, 20, QImage::Format_ARGB32_Premultiplied);
+  red.fill(0xFFFF0000u);
+  stream->sendFrame(red);
+  core::Loop::runPending();
+  frames(3);
+  EXPECT_EQ(paintedFrames, 3);
+  EXPECT_EQ(composer->frame().pixel(100, 20), 0xFFFF0000u);
+  native->gpuLayers()[0]->setVisible(true);
+  frames(1);
+  EXPECT_EQ(paintedFrames, 4);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ TEST(SimOptionsTest, DefaultsAreAnAndroidPhoneOfDesignSize) {
   EXPECT_TRUE(o->profile.installDir.isEmpty());
   EXPECT_EQ(o->frames, 0);
   EXPECT_FALSE(o->exitWhenReady);
+  EXPECT_TRUE(o->profile.videoPlane);
   // On a 1080p desktop the window fits the screen.
   const auto fitted = parse({}, {}, QSize(1920, 1040));
   EXPECT_NEAR(fitted->zoom, 0.9 * 1040 / 1136, 1e-9);
@@ -38,8 +39,11 @@ TEST(SimOptionsTest, CommandLineWinsOverEnvironment) {
   env.insert(QStringLiteral("SIM_LANG"), QStringLiteral("fr"));
   env.insert(QStringLiteral("SIM_SIZE"), QStringLiteral("320x480"));
   env.insert(QStringLiteral("SIM_DATA_ROOT"), QStringLiteral("/tmp/env-root"));
+  env.insert(QStringLiteral("SIM_VIDEO_PLANE"), QStringLiteral("on"));
   const auto o =
-      parse({"--os", "HOST", "--lang", "DE", "--zoom", "1.5", "--frames", "120", "--screenshot", "/tmp/shot.png"}, env);
+      parse({"--os", "HOST", "--lang", "DE", "--zoom", "1.5", "--frames", "120", "--screenshot", "/tmp/shot.png",
+             "--video-plane", "OFF"},
+            env);
   ASSERT_TRUE(o);
   EXPECT_EQ(o->profile.os, DeviceOs::Host);
   EXPECT_EQ(o->profile.language, QStringLiteral("de"));
@@ -48,6 +52,7 @@ TEST(SimOptionsTest, CommandLineWinsOverEnvironment) {
   EXPECT_DOUBLE_EQ(o->zoom, 1.5);
   EXPECT_EQ(o->frames, 120);
   EXPECT_EQ(o->screenshot, QStringLiteral("/tmp/shot.png"));
+  EXPECT_FALSE(o->profile.videoPlane);
   EXPECT_FALSE(o->exitWhenReady);
 }
 
@@ -71,6 +76,7 @@ TEST(SimOptionsTest, BadValuesAreRefusedWithAReason) {
   const QStringList bad[] = {
       {"--os", "windows"}, {"--size", "640"},  {"--size", "0x1136"},  {"--size", "640x-1"}, {"--zoom", "0"},
       {"--zoom", "big"},   {"--frames", "-3"}, {"--lang", "english"}, {"--nonsense"},       {"stray-argument"},
+      {"--video-plane", "maybe"},
   };
   for (const QStringList& args : bad) {
     QString error;

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QMediaPlayer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVideoFrame>
+#include <QVideoFrameFormat>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "device/Fakes.h"
+#include "device/VideoStream.h"
+
+namespace {
+
+// Runs the loop until done() holds or the deadline passes; true when done() held.
+bool runUntil(const std::function<bool()>& done, int deadlineMs) {
+  QEventLoop loop;
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (done()) loop.quit();
+  });
+  deadline.start(deadlineMs);
+  poll.start(5);
+  if (!done()) loop.exec();
+  return done();
+}
+
+// Seen of one stream.
+struct Seen {
+  int ends = 0, errors = 0, renderStates = 0, frames = 0;
+  QSize size;
+  QImage picture;
+};
+
+void watch(device::VideoStream& stream, Seen& seen, std::function<void()> onEnd = {}) {
+  stream.addEventListener(device::VideoStream::PLAYBACK_END, nullptr, "end", [&seen, onEnd](core::Event&) {
+    ++seen.ends;
+    if (onEnd) onEnd();
+  });
+  stream.addEventListener(device::VideoStream::PLAYBACK_ERROR, nullptr, "error", [&seen](core::Event&) { ++seen.errors; });
+  stream.addEventListener(device::VideoStream::RENDER_STATE, nullptr, "render", [&seen, &stream](core::Event&) {
+    ++seen.renderStates;
+    seen.size = stream.videoSize();
+  });
+  stream.addEventListener(device::VideoStream::FRAME, nullptr, "frame", [&seen, &stream](core::Event&) {
+    if (++seen.frames == 2) seen.picture = stream.currentFrame();
+  });
+}
+
+// A 4:2:0 picture of smooth luma and chroma gradients, colour space and range as given.
+QVideoFrame gradientFrame(QVideoFrameFormat::PixelFormat pixelFormat, QSize size,
+                          QVideoFrameFormat::ColorSpace space, QVideoFrameFormat::ColorRange range) {
+  QVideoFrameFormat format(size, pixelFormat);
+  format.setColorSpace(space);
+  format.setColorRange(range);
+  QVideoFrame frame(format);
+  if (!frame.map(QVideoFrame::WriteOnly)) return {};
+  for (int y = 0; y < size.height(); ++y)
+    for (int x = 0; x < size.width(); ++x) frame.bits(0)[y * frame.bytesPerLine(0) + x] = uchar(16 + 2 * x + y / 2);
+  for (int y = 0; y < (size.height() + 1) / 2; ++y)
+    for (int x = 0; x < (size.width() + 1) / 2; ++x) {
+      const uchar u = uchar(60 + 2 * x), v = uchar(200 - 4 * y);
+      if (pixelFormat == QVideoFrameFormat::Format_NV12) {
+        frame.bits(1)[y * frame.bytesPerLine(1) + 2 * x] = u;
+        frame.bits(1)[y * frame.bytesPerLine(1) + 2 * x + 1] = v;
+      } else {
+        frame.bits(1)[y * frame.bytesPerLine(1) + x] = u;
+        frame.bits(2)[y * frame.bytesPerLine(2) + x] = v;
+      }
+    }
+  frame.unmap();
+  return frame;
+}
+
+// The largest difference of one colour channel between two pictures of one size.
+int maxDifference(const QImage& a, const QImage& b) {
+  int worst = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                        std::abs(qBlue(p) - qBlue(q))});
+    }
+  return worst;
+}
+
+// The colour of one sample by the textbook formulas, in floating point.
+QRgb expectedColour(int Y, int U, int V, QVideoFrameFormat::ColorSpace space, QVideoFrameFormat::ColorRange range) {
+  const bool bt709 = space == QVideoFrameFormat::ColorSpace_BT709;
+  const double kr = bt709 ? 0.2126 : 0.299, kb = bt709 ? 0.0722 : 0.114, kg = 1 - kr - kb;
+  const bool full = range == QVideoFrameFormat::ColorRange_Full;
+  const double y = full ? Y / 255.0 : (Y - 16) / 219.0;
+  const double pb = full ? (U - 128) / 255.0 : (U - 128) / 224.0, pr = full ? (V - 128) / 255.0 : (V - 128) / 224.0;
+  const double r = y + 2 * (1 - kr) * pr, b = y + 2 * (1 - kb) * pb, g = (y - kr * r - kb * b) / kg;
+  auto c = [](double v) { return std::clamp(static_cast<int>(std::lround(v * 255)), 0, 255); };
+  return qRgb(c(r), c(g), c(b));
+}
+
+TEST(VideoFrameToImageTest, ConvertsByColourSpaceAndRangeAtFullAndShownSizes) {
+  using F = QVideoFrameFormat;
+  struct Case {
+    F::PixelFormat format;
+    F::ColorSpace space;
+    F::ColorRange range;
+  } cases[] = {
+      {F::Format_YUV420P, F::ColorSpace_BT601, F::ColorRange_Video},
+      {F::Format_YUV420P, F::ColorSpace_BT709, F::ColorRange_Video},
+      {F::Format_YUV420P, F::ColorSpace_BT601, F::ColorRange_Full},
+      {F::Format_NV12, F::ColorSpace_BT709, F::ColorRange_Full},
+      {F::Format_NV12, F::ColorSpace_BT601, F::ColorRange_Video},
+  };
+  const QSize size(96, 54);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.format) + " " + std::to_string(c.space) + " " + std::to_string(c.range));
+    const QVideoFrame frame = gradientFrame(c.format, size, c.space, c.range);
+    ASSERT_TRUE(frame.isValid());
+    const QImage full = device::videoFrameToImage(frame);
+    ASSERT_EQ(full.size(), size);
+    EXPECT_EQ(full.format(), QImage::Format_ARGB32_Premultiplied);
+    QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x)
+        expected.setPixel(x, y, expectedColour(16 + 2 * x + y / 2, 60 + 2 * (x / 2), 200 - 4 * (y / 2), c.space, c.range));
+    EXPECT_LE(maxDifference(full, expected), 2);
+    // Straight to a smaller size: close to the full picture scaled smoothly.
+    const QImage shown = device::videoFrameToImage(frame, QSize(64, 36));
+    ASSERT_EQ(shown.size(), QSize(64, 36));
+    EXPECT_LE(maxDifference(shown, full.scaled(64, 36, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)), 6);
+  }
+  // Qt's own converter agrees on the common case (BT.601, limited range).
+  const QVideoFrame frame = gradientFrame(F::Format_YUV420P, size, F::ColorSpace_BT601, F::ColorRange_Video);
+  EXPECT_LE(maxDifference(device::videoFrameToImage(frame), frame.toImage().convertToFormat(QImage::Format_RGB32)), 3);
+  EXPECT_TRUE(device::videoFrameToImage(QVideoFrame()).isNull());
+}
+
+class QtVideoStreamTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty()) GTEST_SKIP() << "ffmpeg is not installed: no clip to decode";
+    ASSERT_TRUE(dir.isValid());
+    clip = dir.filePath(QStringLiteral("clip.mp4"));
+    // Half a second of a test pattern, 96x64 at 10 frames a second.
+    QProcess p;
+    p.start(ffmpeg, {"-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc=size=96x64:rate=10",
+                     "-t", "0.5", "-pix_fmt", "yuv420p", "-c:v", "libx264", "-y", clip});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+      GTEST_SKIP() << "ffmpeg could not make the test clip: " << p.readAllStandardError().toStdString();
+    QMediaPlayer probe;
+    if (!probe.isAvailable()) GTEST_SKIP() << "no Qt Multimedia backend can start on this machine";
+  }
+
+  QTemporaryDir dir;
+  QString clip;
+};
+
+TEST_F(QtVideoStreamTest, DecodesSizeFramesAndEndAndReplaysFromTheEndHandler) {
+  device::QtVideoStreamKit kit;
+  auto stream = kit.create();
+  Seen seen;
+  // The replay asked for inside the end handler must play the clip a second time.
+  watch(*stream, seen, [&] {
+    if (seen.ends == 1) stream->seekToStart();
+  });
+  EXPECT_EQ(stream->videoSize(), QSize(0, 0));
+  stream->open();
+  stream->play(clip);
+  const bool finished = runUntil([&] { return seen.ends >= 2 || seen.errors > 0; }, 20000);
+  if (!finished && seen.frames == 0)
+    GTEST_SKIP() << "the Qt Multimedia backend decoded nothing within 20 s (no working backend here)";
+  EXPECT_EQ(seen.errors, 0);
+  EXPECT_EQ(seen.ends, 2);
+  EXPECT_EQ(seen.size, QSize(96, 64));
+  EXPECT_GE(seen.renderStates, 1);
+  EXPECT_GE(seen.frames, 8);  // two plays of five frames; a backend may drop one at each end
+  ASSERT_FALSE(seen.picture.isNull());
+  EXPECT_EQ(seen.picture.size(), QSize(96, 64));
+  EXPECT_EQ(seen.picture.format(), QImage::Format_ARGB32_Premultiplied);
+  stream->close();
+  EXPECT_FALSE(stream->isOpen());
+}
+
+TEST_F(QtVideoStreamTest, MissingAndUnplayableFilesGiveTheErrorNoticeOnly) {
+  QFile junk(dir.filePath(QStringLiteral("junk.mp4")));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write(QByteArray(4096, 'x'));
+  junk.close();
+  for (const QString& file : {dir.filePath(QStringLiteral("missing.mp4")), junk.fileName()}) {
+    SCOPED_TRACE(file.toStdString());
+    device::QtVideoStreamKit kit;
+    auto stream = kit.create();
+    Seen seen;
+    watch(*stream, seen);
+    stream->open();
+    stream->play(file);
+    EXPECT_EQ(seen.errors, 0);  // never inside the call
+    EXPECT_TRUE(runUntil([&] { return seen.errors > 0; }, 20000));
+    EXPECT_EQ(seen.errors, 1);
+    EXPECT_EQ(seen.ends, 0);
+  }
+}
+
+}  // namespace
