@@ -1,5 +1,6 @@
 #include "vesto/Fonts.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QHash>
 #include <cmath>
@@ -30,6 +31,13 @@ QString familyOf(const QString& file) {
   const QStringList families = QFontDatabase::applicationFontFamilies(id);
   return families.isEmpty() ? QString() : families.front();
 }
+// Takes in what the workers read. The application object runs this before it goes away, so no
+// worker is left registering a font with a font database that is being torn down.
+void finishPending() {
+  for (auto& [alias, faces] : pending())
+    if (const std::optional<Faces> f = faces.get()) aliases()[alias] = *f;
+  pending().clear();
+}
 }  // namespace
 
 bool Fonts::registerAlias(const QString& alias, const QString& regularFile, const QString& boldFile) {
@@ -41,6 +49,11 @@ bool Fonts::registerAlias(const QString& alias, const QString& regularFile, cons
 }
 
 void Fonts::registerAliasInBackground(const QString& alias, const QString& regularFile, const QString& boldFile) {
+  static const bool hooked = [] {
+    qAddPostRoutine(finishPending);
+    return true;
+  }();
+  (void)hooked;
   pending()[alias] = std::async(std::launch::async, [regularFile, boldFile]() -> std::optional<Faces> {
                        const QString regular = familyOf(regularFile);
                        if (regular.isEmpty()) return std::nullopt;
