@@ -265,6 +265,20 @@ TEST_F(CrashConsistencyTest, KilledAtRandomMomentsTheStoredContentStaysConsisten
     }
     ::kill(static_cast<pid_t>(app.processId()), SIGKILL);
     ASSERT_TRUE(app.waitForFinished(10000));
+    // A request the app sent just before it died may reach the server only now: take those in
+    // before the next start, so they are never counted as its own.
+    size_t seen = server.log().size();
+    QElapsedTimer quiet;
+    quiet.start();
+    serveUntil(
+        [&] {
+          if (server.log().size() != seen) {
+            seen = server.log().size();
+            quiet.restart();
+          }
+          return quiet.elapsed() >= 100;
+        },
+        3000);
 
     // The lists as the next start reads them.
     const ListState rules = listAt(folder, "rules.xml"), medias = listAt(folder, "medias.xml");
