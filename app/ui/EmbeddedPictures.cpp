@@ -2,18 +2,20 @@
 
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <future>
 #include <map>
 
 #include "InterfaceManager.h"
+#include "core/OffLoop.h"
 
 namespace {
 std::map<QString, vesto::TexturePtr>& cache() {
   static std::map<QString, vesto::TexturePtr> c;
   return c;
 }
-std::map<QString, std::future<vesto::TexturePtr>>& decoding() {
-  static std::map<QString, std::future<vesto::TexturePtr>> d;
+std::map<QString, std::shared_future<vesto::TexturePtr>>& decoding() {
+  static std::map<QString, std::shared_future<vesto::TexturePtr>> d;
   return d;
 }
 QString pathOf(const QString& name) {
@@ -23,7 +25,23 @@ QString pathOf(const QString& name) {
 
 void EmbeddedPictures::prefetch(const QString& name) {
   if (cache().count(name) || decoding().count(name)) return;
-  decoding()[name] = std::async(std::launch::async, [path = pathOf(name)] { return vesto::Texture::fromFile(path); });
+  decoding()[name] =
+      std::async(std::launch::async, [path = pathOf(name)] { return vesto::Texture::fromFile(path); }).share();
+}
+
+vesto::TexturePtr EmbeddedPictures::textureSoon(const QString& name, const core::Lifetime* owner,
+                                                std::function<void(vesto::TexturePtr)> then) {
+  const auto d = decoding().find(name);
+  if (cache().count(name) || d == decoding().end() ||
+      d->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    return texture(name);
+  // The file's header tells the size at once; the stand-in keeps the layout of the picture.
+  const QSize size = QImageReader(pathOf(name)).size();
+  QImage blank(size.isValid() && !size.isEmpty() ? size : QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+  blank.fill(Qt::transparent);
+  core::offLoop<bool>([decode = d->second] { return decode.wait(), true; }, owner,
+                      [name, then = std::move(then)](bool) { then(texture(name)); });
+  return vesto::Texture::fromImage(blank);
 }
 
 vesto::TexturePtr EmbeddedPictures::texture(const QString& name) {

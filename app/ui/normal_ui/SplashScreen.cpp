@@ -28,7 +28,11 @@ void SplashScreen::init() {
   if (!inner) {
     inner = std::make_shared<vesto::Sprite>();
     addChild(inner);
-    picture = std::make_shared<vesto::Image>(EmbeddedPictures::texture(launchPictureName()));
+    // Shown as soon as it is decoded; the start goes on meanwhile.
+    picture = std::make_shared<vesto::Image>(
+        EmbeddedPictures::textureSoon(launchPictureName(), this, [this](vesto::TexturePtr t) {
+          if (picture) picture->setTexture(std::move(t));
+        }));
     picture->setSmoothing(true);
     inner->addChild(picture);
     SetRegPoint::setPoint(inner.get(), picture->width() / 2, picture->height() / 2);

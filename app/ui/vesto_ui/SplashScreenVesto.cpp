@@ -21,7 +21,10 @@ std::shared_ptr<SplashScreenVesto> SplashScreenVesto::getInstancePtr() {
 void SplashScreenVesto::resetInstance() { slot().reset(); }
 
 void SplashScreenVesto::init() {
-  auto texture = EmbeddedPictures::texture(launchPictureName());
+  // Shown as soon as it is decoded; the start goes on meanwhile.
+  auto texture = EmbeddedPictures::textureSoon(launchPictureName(), this, [this](vesto::TexturePtr t) {
+    if (picture) picture->setTexture(std::move(t));
+  });
   if (picture) {
     picture->setTexture(texture);
   } else {

@@ -1,9 +1,14 @@
 #include <QImage>
 
+#include "LoopDrain.h"
 #include "ShellFixture.h"
 #include "components/LoadingComponent.h"
 #include "events/LoadEvents.h"
 #include "vesto/Renderer.h"
+#include "ui/LaunchPicture.h"
+#include "globalvars/InstallFolder.h"
+#include "device/Services.h"
+#include "ui/EmbeddedPictures.h"
 #include "vesto/TextField.h"
 
 namespace {
@@ -18,8 +23,12 @@ int litPixels(const QImage& img, QRect area) {
 }
 
 TEST_F(ShellTest, LaunchPicturesAndTheLoadingBand) {
+  // The native launch picture covers the stage from the first frame once it is decoded (here it
+  // is before the start).
+  InstallFolder::setOverride(device::Services::folders().applicationDirectory());
+  EmbeddedPictures::prefetch(launchPictureName());
+  EmbeddedPictures::texture(launchPictureName());
   boot();
-  // The native launch picture covers the stage from the first frame.
   QImage frame;
   vesto::Renderer::render(*native, frame, QSize(640, 1136));
   EXPECT_GT(litPixels(frame, QRect(0, 0, 640, 1136)), 1000);
@@ -65,6 +74,28 @@ TEST_F(ShellTest, LaunchPicturesAndTheLoadingBand) {
   // Navigation loaded: launch picture and band gone.
   EXPECT_EQ(SplashScreenVesto::getInstance().parent(), nullptr);
   EXPECT_FALSE(doc->root()->LoadingComponentObj->visible());
+}
+
+// The start does not wait for the launch picture: until it is decoded a transparent stand-in of
+// its size holds its place, and the picture itself follows on a later turn of the loop.
+TEST_F(ShellTest, ALaunchPictureStillDecodingIsStoodInForAtItsSize) {
+  boot();  // sets the installation folder
+  EmbeddedPictures::clear();
+  const QString name = launchPictureName();
+  EmbeddedPictures::prefetch(name);
+  vesto::TexturePtr arrived;
+  auto owner = std::make_shared<vesto::Sprite>();
+  const vesto::TexturePtr first = EmbeddedPictures::textureSoon(name, owner.get(), [&](vesto::TexturePtr t) { arrived = t; });
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->width(), 640);
+  EXPECT_EQ(first->height(), 1136);
+  // A picture of this size takes milliseconds to decode: the answer comes long before.
+  EXPECT_EQ(first->image().pixel(320, 568), 0u);
+  EXPECT_EQ(arrived, nullptr);
+  EXPECT_TRUE(loopdrain::until([&] { return arrived != nullptr; }));
+  ASSERT_TRUE(arrived);
+  EXPECT_EQ(arrived->width(), 640);
+  EXPECT_NE(arrived->image().pixel(320, 568), 0u);
 }
 
 }  // namespace
