@@ -19,9 +19,10 @@ struct Limits {
   int maxDepth = 64;
   // Size of the document in bytes.
   qint64 maxBytes = 8 * 1024 * 1024;
-  // Nodes of the tree in total: elements, attributes, text runs that are not only white space,
-  // comments, processing instructions. A tree node costs about 250-500 bytes, so this keeps the
-  // tree of any accepted document under about 70 MB (below 10x the largest document).
+  // Nodes of a QDomDocument in total: elements, attributes, text runs that are not only white
+  // space, comments, processing instructions; -1 for no bound of its own. A DOM node costs about
+  // 250-500 bytes, so this keeps the DOM of any accepted document under about 70 MB. The compact
+  // tree (core/XmlTree.h) bounds itself by the document's size and needs no node bound.
   qint64 maxNodes = 250'000;
   // Attributes of one element (the XML reader checks them pairwise, so many cost square time).
   int maxAttributes = 256;
