@@ -195,8 +195,8 @@ bool scan(QXmlStreamReader& r, const Limits& limits, Span& span, QString* error,
         break;
       case QXmlStreamReader::Characters:
         if (!r.isWhitespace()) ++nodes;
-        // What a DOM keeps: character data that is not only white space.
-        if (builder && depth > 0 && !r.isWhitespace() && !r.text().trimmed().isEmpty() &&
+        // What a DOM keeps: CDATA sections, and character data that is not only white space.
+        if (builder && depth > 0 && !r.isWhitespace() && (r.isCDATA() || !r.text().trimmed().isEmpty()) &&
             !builder->characters(r.text())) {
           fail(error, QStringLiteral("more elements and text than a document of its size can hold"));
           return false;

@@ -22,11 +22,12 @@ class Tree;
 // - Element names are local names (namespace processing is on; prefixes are not kept).
 // - text() has the meaning of QDomElement::text() on a QDomDocument read with namespace
 //   processing: the text of every descendant in document order, CDATA included, entities
-//   resolved, a run of character data that is only white space left out.
-// - Every node is 12 bytes, text is kept once in UTF-8 and names once each; a tree that would
-//   take more than kBytesPerInputByte bytes per byte of its document (only possible when a
-//   document type declares entities that expand) is refused, so that no accepted document costs
-//   more than a small multiple of its size.
+//   resolved, a run of character data outside CDATA that is only white space left out.
+// - Every node (element or text run) is 12 bytes, text is kept once in UTF-8 and names once each.
+//   Without entities that a document type declares, a document holds at most 2 nodes and 1 byte
+//   of text per 5 bytes ("x<a/>" repeated), 5 bytes of tree per byte; a tree that would take
+//   more than that (nodes and text) is refused, so that an accepted document costs at most its
+//   size, about twice its size for the streaming reader, and 5 times its size for the tree.
 // - Immutable once built: any number of threads may read it at once. A Node is a plain handle
 //   (tree and index) and is valid as long as its tree lives; the null Node answers null or empty.
 class Node {
@@ -60,7 +61,7 @@ class Node {
 
 class Tree {
  public:
-  static constexpr int kBytesPerInputByte = 6;
+  static constexpr int kBytesPerInputByte = 5;
 
   // The root element (never null in a built tree).
   Node root() const;

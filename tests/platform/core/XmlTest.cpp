@@ -8,6 +8,7 @@
 
 #include "core/Loop.h"
 #include "core/Xml.h"
+#include "core/XmlTree.h"
 
 namespace {
 
@@ -83,6 +84,10 @@ TEST(XmlTest, DocumentsBeyondTheLimitsAreRefusedBeforeAnyTreeIsBuilt) {
     EXPECT_EQ(core::xml::parse(c.xml, doc, &error, c.limits), c.accepted) << error.toStdString();
     EXPECT_EQ(doc.isNull(), !c.accepted);
     EXPECT_EQ(error.isEmpty(), c.accepted);
+    // The compact tree keeps the same bounds.
+    const core::xml::TreeParsed tree = core::xml::parseTree(c.xml, c.limits);
+    EXPECT_EQ(tree.ok(), c.accepted) << tree.error.toStdString();
+    EXPECT_EQ(tree.error.isEmpty(), c.accepted);
   }
 }
 
@@ -122,7 +127,9 @@ TEST(XmlTest, TheRootElementIsGivenAloneInUtf8AsTheDocumentSpelledIt) {
     QDomDocument again;
     ASSERT_TRUE(core::xml::parse(p.root, again));
     EXPECT_EQ(core::xml::serialize(again.documentElement()), core::xml::serialize(p.doc.documentElement()));
+    EXPECT_EQ(core::xml::parseTree(c.xml).root, c.root);
   }
+  EXPECT_TRUE(core::xml::parseTree(nested(65)).root.isEmpty());
   EXPECT_FALSE(core::xml::parseRooted(nested(65)).ok());
   EXPECT_TRUE(core::xml::parseRooted(nested(65)).root.isEmpty());
 }
