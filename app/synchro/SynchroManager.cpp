@@ -111,6 +111,8 @@ core::xml::Limits SynchroManager::listLimits() {
   limits.maxRootChildren = MAX_LIST_CHILDREN;
   // Lists are read into a compact tree whose size is bounded by the document's own size.
   limits.maxNodes = -1;
+  // Stored as the root element alone, a list must read without its document type.
+  limits.allowEntities = false;
   return limits;
 }
 

@@ -202,10 +202,17 @@ bool scan(QXmlStreamReader& r, const Limits& limits, Span& span, QString* error,
           return false;
         }
         break;
-      case QXmlStreamReader::Comment:
-      case QXmlStreamReader::ProcessingInstruction:
       case QXmlStreamReader::EntityReference:
       case QXmlStreamReader::DTD:
+        if (!limits.allowEntities &&
+            (token == QXmlStreamReader::EntityReference || !r.entityDeclarations().isEmpty())) {
+          fail(error, QStringLiteral("entities of a document type"));
+          return false;
+        }
+        ++nodes;
+        break;
+      case QXmlStreamReader::Comment:
+      case QXmlStreamReader::ProcessingInstruction:
         ++nodes;
         break;
       default:

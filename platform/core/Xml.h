@@ -28,6 +28,10 @@ struct Limits {
   int maxAttributes = 256;
   // Child elements of the root; -1 for no bound of its own.
   qint64 maxRootChildren = -1;
+  // Entities a document type declares, and references to entities it does not declare (an
+  // external subset may). A document kept as its root element alone must do without them: the
+  // root alone would no longer read.
+  bool allowEntities = true;
 };
 
 // Parses a document with namespace processing. False (and a null document) when it is not

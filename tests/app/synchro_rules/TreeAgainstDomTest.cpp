@@ -164,6 +164,13 @@ QString dictionaries() {
   return out.join('\n');
 }
 
+// Documents as any reader takes them, entities included.
+core::xml::Limits anyDocument() {
+  core::xml::Limits limits;
+  limits.maxNodes = -1;
+  return limits;
+}
+
 struct Doc {
   std::string name;
   QByteArray bytes;
@@ -252,17 +259,26 @@ std::vector<Doc> table() {
 }
 
 TEST(TreeAgainstDom, EveryDocumentReadsIntoTheSameRecordsAndDictionaries) {
-  std::vector<std::string> refused;
+  std::vector<std::string> refused, listRefused;
   for (const Doc& d : table()) {
     SCOPED_TRACE(d.name);
     GlobalVars::reset();
     QDomDocument dom;
-    const bool domOk = core::xml::parse(d.bytes, dom, nullptr, SynchroManager::listLimits());
-    const core::xml::TreeParsed tree = core::xml::parseTree(d.bytes, SynchroManager::listLimits());
+    const bool domOk = core::xml::parse(d.bytes, dom, nullptr, anyDocument());
+    const core::xml::TreeParsed tree = core::xml::parseTree(d.bytes, anyDocument());
     ASSERT_EQ(tree.ok(), domOk) << tree.error.toStdString();
     if (!domOk) {
       refused.push_back(d.name);
       continue;
+    }
+    // A list the app accepts is stored as its root alone, which reads again as the same list.
+    const core::xml::TreeParsed list = core::xml::parseTree(d.bytes, SynchroManager::listLimits());
+    if (list.ok()) {
+      const core::xml::TreeParsed stored = core::xml::parseTree(list.root, SynchroManager::listLimits());
+      ASSERT_TRUE(stored.ok()) << stored.error.toStdString();
+      EXPECT_EQ(stored.tree->root().text().toStdString(), list.tree->root().text().toStdString());
+    } else {
+      listRefused.push_back(d.name);
     }
     EXPECT_EQ(tree.tree->root().localName(), core::xml::localName(dom.documentElement()));
     EXPECT_EQ(tree.tree->root().text().toStdString(), dom.documentElement().text().toStdString());
@@ -277,6 +293,8 @@ TEST(TreeAgainstDom, EveryDocumentReadsIntoTheSameRecordsAndDictionaries) {
   }
   // Only the documents meant to be refused are.
   EXPECT_EQ(refused, (std::vector<std::string>{"not well-formed", "undeclared prefix"}));
+  // As lists, documents whose meaning hangs on their document type are refused too.
+  EXPECT_EQ(listRefused, (std::vector<std::string>{"declared entities", "undeclared entity with an external subset"}));
   GlobalVars::reset();
 }
 
@@ -285,8 +303,8 @@ TEST(TreeAgainstDom, EveryElementHasTheDomsNameTextAndChildren) {
   for (const Doc& d : table()) {
     SCOPED_TRACE(d.name);
     QDomDocument dom;
-    if (!core::xml::parse(d.bytes, dom, nullptr, SynchroManager::listLimits())) continue;
-    const core::xml::TreeParsed tree = core::xml::parseTree(d.bytes, SynchroManager::listLimits());
+    if (!core::xml::parse(d.bytes, dom, nullptr, anyDocument())) continue;
+    const core::xml::TreeParsed tree = core::xml::parseTree(d.bytes, anyDocument());
     ASSERT_TRUE(tree.ok());
     std::vector<std::pair<QDomElement, core::xml::Node>> todo{{dom.documentElement(), tree.tree->root()}};
     int elements = 0;

@@ -46,6 +46,8 @@ struct LimitCase {
 
 TEST(XmlTest, DocumentsBeyondTheLimitsAreRefusedBeforeAnyTreeIsBuilt) {
   const core::xml::Limits limits = small();
+  core::xml::Limits noEntities;
+  noEntities.allowEntities = false;
   core::xml::Limits roomy = limits;
   roomy.maxBytes = 1 << 20;
   QByteArray attributes = "<r><e";
@@ -72,6 +74,10 @@ TEST(XmlTest, DocumentsBeyondTheLimitsAreRefusedBeforeAnyTreeIsBuilt) {
       {"one byte too many", "<r>" + QByteArray(4096 - 6, 'x') + "</r>", false, limits},
       // An element of very many attributes costs the reader square time: refused unread.
       {"a million attributes", "<r a" + QByteArray(1000000, '=') + "/>", false},
+      {"entities declared, not allowed", "<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>", false, noEntities},
+      {"entities declared, allowed", "<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>", true},
+      {"an entity of an external subset, not allowed", "<!DOCTYPE r SYSTEM \"r.dtd\"><r>&e;</r>", false, noEntities},
+      {"a document type without entities", "<!DOCTYPE r [<!ELEMENT r ANY>]><r>&amp;&#33;</r>", true, noEntities},
       {"not well-formed", "<r><e></r>", false},
       {"no root", "<?xml version=\"1.0\"?>", false},
       {"invalid UTF-8", "<r>\xC3\x28</r>", false},
