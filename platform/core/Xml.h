@@ -11,9 +11,10 @@
 
 namespace core::xml {
 
-// What a document read from outside may hold. Every reader goes through parse(), so every one
-// gets these bounds; the checks run in one streaming pass before any tree is built, so a
-// document that breaks them costs little time and next to no memory.
+// What a document read from outside may hold. Every reader goes through parse() or parseTree()
+// (core/XmlTree.h), so every one gets these bounds; the checks run in one streaming pass, before
+// a DOM is built or while the compact tree is, so a document that breaks them costs little time
+// and next to no memory.
 struct Limits {
   // Element nesting; the root element is level 1.
   int maxDepth = 64;
