@@ -5,8 +5,8 @@
 // - Dom: QDomDocument::setContent alone, as the app parsed lists before, with nothing checked. A
 //   DOM is the tree the list readers would otherwise need; it is the comparison.
 // Inputs at the 8 MiB cap, all accepted by the limits: empty elements (the most elements per
-// byte), text between empty elements (the most nodes per byte), elements nested 63 deep, and
-// realistic rules and media lists. Then the time of reading the largest lists into records (on a
+// byte), text between empty elements (the most nodes per byte), elements nested 63 deep, one text
+// of 8 MiB, empty elements of distinct names, and realistic rules and media lists. Then the time of reading the largest lists into records (on a
 // worker in the app) and of entering them into the dictionaries (on the loop).
 // The peak is the resident set's high-water mark, reset before each parse (/proc/self/clear_refs).
 #include <benchmark/benchmark.h>
@@ -82,6 +82,12 @@ const QByteArray& input(const std::string& name) {
   if (name == "EmptyElementsAtCap") b = "<rules>" + list("g", "<r/>", inner) + "</rules>";
   if (name == "TextAndEmptyElementsAtCap") b = "<rules>" + list("g", "x<r/>", inner) + "</rules>";
   if (name == "Nested63AtCap") b = list("rules", chain(63), cap);
+  if (name == "OneTextAtCap") b = "<rules>" + QByteArray(inner, 'x') + "</rules>";
+  if (name == "DistinctNamesAtCap") {
+    b = "<rules><g>";
+    for (qint64 i = 0; b.size() < inner - 32; ++i) b += "<n" + QByteArray::number(i, 36) + "/>";
+    b += "</g></rules>";
+  }
   if (name == "RulesAtCap") b = list("rules", kRule, cap);
   if (name == "MediasAtCap") b = list("medias", kMedia, cap);
   return made[name] = b;
@@ -102,6 +108,7 @@ void run(benchmark::State& state, const std::string& name, bool tree) {
       const core::xml::TreeParsed p = core::xml::parseTree(bytes, SynchroManager::listLimits());
       accepted = p.ok();
       state.PauseTiming();
+      if (!p.ok()) state.SetLabel(p.error.toStdString());
       peak = double(statusKb("VmHWM") - before) * 1024;
       if (p.tree) state.counters["tree_MB"] = double(p.tree->bytesUsed()) / (1 << 20);
       if (p.tree) state.counters["nodes"] = double(p.tree->nodeCount());
@@ -148,7 +155,8 @@ void BM_EnterRecords(benchmark::State& state, const std::string& name) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   for (const char* name :
-       {"EmptyElementsAtCap", "TextAndEmptyElementsAtCap", "Nested63AtCap", "RulesAtCap", "MediasAtCap"}) {
+       {"EmptyElementsAtCap", "TextAndEmptyElementsAtCap", "Nested63AtCap", "OneTextAtCap", "DistinctNamesAtCap",
+        "RulesAtCap", "MediasAtCap"}) {
     for (bool tree : {true, false}) {
       const std::string label = std::string("BM_") + (tree ? "Tree/" : "Dom/") + name;
       benchmark::RegisterBenchmark(label.c_str(), [name, tree](benchmark::State& s) { run(s, name, tree); })

@@ -1,5 +1,6 @@
 #include "core/Xml.h"
 
+#include <QBuffer>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextStream>
@@ -279,11 +280,17 @@ bool check(const QByteArray& bytes, const Limits& limits, QByteArray* root, QStr
       fail(error, QStringLiteral("more than %1 attributes in one element").arg(limits.maxAttributes));
       return false;
     }
+    // Bytes are read through a device, which the reader decodes a block at a time: handed the
+    // whole array it would first decode all of it, twice the document's size.
+    QBuffer device;
     QXmlStreamReader reader;
-    if (text)
+    if (text) {
       reader.addData(*text);
-    else
-      reader.addData(bytes);
+    } else {
+      device.setData(bytes);
+      device.open(QIODevice::ReadOnly);
+      reader.setDevice(&device);
+    }
     Span span;
     if (!scan(reader, limits, span, error, builder)) return false;
     if (root) *root = text ? textRoot(*text, span) : utf8Root(bytes, encoding.bom, span);

@@ -28,8 +28,8 @@ quint32 Tree::intern(QByteArrayView utf8) {
   const quint32 id = quint32(nameStart_.size() - 1);
   names_.append(utf8);
   nameStart_.push_back(quint32(names_.size()));
-  // Kept at most half full, so that a probe ends soon.
-  if (size_t(id + 1) * 2 > slots_.size()) {
+  // Kept at most three quarters full, so that a probe ends soon.
+  if (size_t(id + 1) * 4 > slots_.size() * 3) {
     std::vector<quint32> grown(std::max<size_t>(64, slots_.size() * 2), 0);
     const size_t mask = grown.size() - 1;
     for (quint32 n = 0; n <= id; ++n) {

@@ -26,8 +26,9 @@ class Tree;
 // - Every node (element or text run) is 12 bytes, text is kept once in UTF-8 and names once each.
 //   Without entities that a document type declares, a document holds at most 2 nodes and 1 byte
 //   of text per 5 bytes ("x<a/>" repeated), 5 bytes of tree per byte; a tree that would take
-//   more than that (nodes and text) is refused, so that an accepted document costs at most its
-//   size, about twice its size for the streaming reader, and 5 times its size for the tree.
+//   more than that (nodes and text) is refused, so that an accepted document costs its own size,
+//   5 times its size for the tree at most, and what the streaming reader holds (a block of the
+//   document, the current token).
 // - Immutable once built: any number of threads may read it at once. A Node is a plain handle
 //   (tree and index) and is valid as long as its tree lives; the null Node answers null or empty.
 class Node {
