@@ -9,6 +9,7 @@
 #include "components/LoadingComponent.h"
 #include "components/LoadingComponentForSynchro.h"
 #include "core/Files.h"
+#include "core/OffLoop.h"
 #include "core/Timer.h"
 #include "device/DataStorage.h"
 #include "device/MobileBackup.h"
@@ -160,16 +161,32 @@ void MainVesto::continueStart() {
         synchroManager->removeEventListener(SynchroEvents::SynchroEvent_PROGRESS, this, "synchroProgress");
         synchroManager->removeEventListener(SynchroEvents::SynchroEvents_COMPLETE, this, "synchroComplete");
         synchroManager.reset();
-        if (!done->rules.isNull() && !done->medias.isNull()) {
-          GlobalVars::RULES = std::make_shared<RuleList>(RulesXmlHelper::parse(done->rules));
-          GlobalVars::MEDIAS = std::make_shared<MediaList>(MediaXmlHelper::parse(done->medias));
+        auto goOn = [this] {
+          if (synchroLoader) {
+            synchroLoader->removeEvents();
+            synchroLoader->removeFromParent();
+            synchroLoader.reset();
+          }
+          loadBasicAssets();
+        };
+        if (!done->rules || !done->medias) {
+          goOn();
+          return;
         }
-        if (synchroLoader) {
-          synchroLoader->removeEvents();
-          synchroLoader->removeFromParent();
-          synchroLoader.reset();
-        }
-        loadBasicAssets();
+        // Long lists take longer than a frame to read: the records are read on a worker and
+        // entered into the dictionaries here, in document order, rules first.
+        using Records = std::pair<RulesRecords, MediaList>;
+        core::offLoop<Records>(
+            [rules = done->rules, medias = done->medias] {
+              return Records(RulesXmlHelper::read(rules->root()), MediaXmlHelper::read(medias->root()));
+            },
+            this, [goOn](const Records& records) {
+              RulesXmlHelper::enter(records.first);
+              MediaXmlHelper::enter(records.second);
+              GlobalVars::RULES = std::make_shared<RuleList>(records.first.rules);
+              GlobalVars::MEDIAS = std::make_shared<MediaList>(records.second);
+              goOn();
+            });
       });
   synchroManager->init();
 }

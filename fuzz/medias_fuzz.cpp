@@ -1,13 +1,13 @@
-// The media list as the app takes a reply: parsed by the XML helper, records with unsafe names
+// The media list as the app takes a reply: parsed into the compact tree with the lists' bounds, records with unsafe names
 // left out, compared with a fixed stored list, and the lookups the pages make by media id.
 #include <QDir>
-#include <QDomDocument>
 #include <QFileInfo>
 #include <QSet>
 
 #include "FuzzSupport.h"
-#include "core/Xml.h"
+#include "core/XmlTree.h"
 #include "globalvars/GlobalVars.h"
+#include "synchro/SynchroManager.h"
 #include "synchro/rules/MediaManager.h"
 #include "synchro/rules/MediaXmlHelper.h"
 
@@ -57,17 +57,17 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   GlobalVars::MEDIAS_XML = fuzz::tempDir() + QStringLiteral("/medias.xml");
   GlobalVars::CONFIG_FILE = fuzz::tempDir() + QStringLiteral("/config.xml");
   GlobalVars::SHARE_FILE = fuzz::tempDir() + QStringLiteral("/share.jpg");
-  QDomDocument doc;
-  if (!core::xml::parse(QByteArray(kStored), doc)) fuzz::fail(__FILE__, __LINE__, "the stored list parses");
-  stored = safeOnly(MediaXmlHelper::parse(doc));
+  const core::xml::TreeParsed doc = core::xml::parseTree(QByteArray(kStored), SynchroManager::listLimits());
+  if (!doc.ok()) fuzz::fail(__FILE__, __LINE__, "the stored list parses");
+  stored = safeOnly(MediaXmlHelper::parse(*doc.tree));
   GlobalVars::MEDIAS_DICT.clear();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  QDomDocument doc;
-  if (!core::xml::parse(fuzz::bytes(data, size), doc)) return 0;
-  const MediaList all = MediaXmlHelper::parse(doc);
+  const core::xml::TreeParsed doc = core::xml::parseTree(fuzz::bytes(data, size), SynchroManager::listLimits());
+  if (!doc.ok()) return 0;
+  const MediaList all = MediaXmlHelper::parse(*doc.tree);
   const MediaList received = safeOnly(all);
   for (const auto& m : received) checkStaysInside(*m);
 

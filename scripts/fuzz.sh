@@ -13,11 +13,8 @@ all_targets=(rules medias config countries catalogue weather nav download)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 
-# The longest input each target tries (64 KiB unless named here). The rules list is stored by
-# serialising it, which recurses once per nesting level: about 4,300 levels (30 KB) overflow the
-# stack. Until lists nested deeper than the cap are refused, its inputs stay short enough
-# (16 KiB, at most about 2,300 levels) that CI tests everything else.
-declare -A max_len=([rules]=16384)
+# The longest input each target tries (64 KiB unless named here).
+declare -A max_len=()
 
 scripts/setup.sh
 cmake --preset fuzz

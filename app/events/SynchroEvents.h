@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QDomDocument>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "core/Event.h"
+#include "core/XmlTree.h"
 
 // Content synchronisation progress and outcome.
 class SynchroEvents : public core::Event {
@@ -21,7 +22,7 @@ class SynchroEvents : public core::Event {
   // Number of files to download, and the 1-based number of the one being downloaded.
   double numOfMedia = std::numeric_limits<double>::quiet_NaN();
   double currentMedia = std::numeric_limits<double>::quiet_NaN();
-  // The rules and media lists to use; a null document (isNull()) when the list is absent.
-  QDomDocument rules;
-  QDomDocument medias;
+  // The rules and media lists to use; null when the list is absent.
+  std::shared_ptr<const core::xml::Tree> rules;
+  std::shared_ptr<const core::xml::Tree> medias;
 };

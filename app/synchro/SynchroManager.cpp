@@ -48,17 +48,17 @@ bool isHtmlType(const QByteArray& contentType) {
   return type == "text/html" || type == "application/xhtml+xml";
 }
 
-bool isHtmlRoot(const QDomDocument& doc) {
-  return core::xml::localName(doc.documentElement()).compare(QLatin1String("html"), Qt::CaseInsensitive) == 0;
+bool isHtmlRoot(const core::xml::Tree& doc) {
+  return doc.root().localName().compare(QLatin1String("html"), Qt::CaseInsensitive) == 0;
 }
 
 // A media list with records of which not one names a file is not a media list: taken as one it
 // would delete every stored media. An empty list is a list.
-bool looksLikeMediaList(const QDomDocument& doc) {
-  const QDomElement root = doc.documentElement();
+bool looksLikeMediaList(const core::xml::Tree& doc) {
+  const core::xml::Node root = doc.root();
   if (root.firstChildElement().isNull()) return true;
-  for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-    if (!core::xml::firstChild(e, QStringLiteral("fileID")).isNull()) return true;
+  for (core::xml::Node e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    if (!e.firstChild(u"fileID").isNull()) return true;
   return false;
 }
 
@@ -74,9 +74,9 @@ bool isStoredMediaName(const QString& name) {
 }
 
 // The stored file names a media list names, read without filling MEDIAS_DICT.
-QSet<QString> listedNames(const QDomDocument& doc) {
+QSet<QString> listedNames(const core::xml::Tree& doc) {
   QSet<QString> out;
-  for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+  for (core::xml::Node e = doc.root().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
     const MediaVo m(rulesxml::text(e, "extension"), rulesxml::text(e, "fileID"));
     if (m.hasSafeNames()) out.insert(m.storedFileName());
   }
@@ -109,6 +109,10 @@ core::xml::Limits SynchroManager::listLimits() {
   core::xml::Limits limits;
   limits.maxBytes = MAX_LIST_BYTES;
   limits.maxRootChildren = MAX_LIST_CHILDREN;
+  // Lists are read into a compact tree whose size is bounded by the document's own size.
+  limits.maxNodes = -1;
+  // Stored as the root element alone, a list must read without its document type.
+  limits.allowEntities = false;
   return limits;
 }
 
@@ -124,9 +128,9 @@ void SynchroManager::init() {
   core::Loop::post(
       [this] {
         completeInterruptedFinish();
-        readStored(GlobalVars::RULES_XML, [this](QDomDocument rules) {
+        readStored(GlobalVars::RULES_XML, [this](Doc rules) {
           storedRules_ = rules;
-          readStored(GlobalVars::MEDIAS_XML, [this](QDomDocument medias) {
+          readStored(GlobalVars::MEDIAS_XML, [this](Doc medias) {
             storedMedias_ = medias;
             deletePending();
             getListRules();
@@ -167,8 +171,8 @@ void SynchroManager::deletePending() {
   if (!pendingFound_) return;
   pendingFound_ = false;
   // Only a readable stored list tells which files are in use; without one nothing is deleted.
-  if (!storedMedias_.isNull()) {
-    const QSet<QString> listed = listedNames(storedMedias_);
+  if (storedMedias_) {
+    const QSet<QString> listed = listedNames(*storedMedias_);
     for (const QString& name : pendingNames_)
       if (!listed.contains(name)) core::files::remove(privatePath(name));
   }
@@ -176,21 +180,21 @@ void SynchroManager::deletePending() {
   core::files::remove(privatePath(PENDING_DELETIONS));
 }
 
-void SynchroManager::readStored(const QString& path, std::function<void(QDomDocument)> then) {
+void SynchroManager::readStored(const QString& path, std::function<void(Doc)> then) {
   // A list too large to be accepted from the server is not read at all.
   if (path.isEmpty() || !core::files::exists(path) || core::files::size(path) > MAX_LIST_BYTES) {
     // Still on a later turn of the loop, as a read would be.
-    core::Loop::post([then] { then(QDomDocument()); }, this);
+    core::Loop::post([then] { then(nullptr); }, this);
     return;
   }
   core::files::readAsync(path, this, [this, then](core::files::ReadResult r) {
     if (!r.ok()) {
-      then(QDomDocument());
+      then(nullptr);
       return;
     }
     // Parsed off the loop: a list at its bounds takes longer than a frame.
-    core::xml::parseAsync(std::move(r.data), listLimits(), this,
-                          [then](const core::xml::Parsed& p) { then(p.ok() ? p.doc : QDomDocument()); });
+    core::xml::parseTreeAsync(std::move(r.data), listLimits(), this,
+                              [then](const core::xml::TreeParsed& p) { then(p.tree); });
   });
 }
 
@@ -204,7 +208,7 @@ void SynchroManager::requestList(const QString& relativePath, Done then) {
   device::HttpHandlers h;
   // Every outcome goes through a posted task, so the transfer is never dropped inside its own
   // callback and the next step starts on a fresh turn of the loop.
-  auto conclude = [this, then](std::optional<core::xml::Parsed> doc) {
+  auto conclude = [this, then](std::optional<core::xml::TreeParsed> doc) {
     core::Loop::post(
         [this, then, doc] {
           request_.reset();
@@ -233,8 +237,8 @@ void SynchroManager::requestList(const QString& relativePath, Done then) {
       return;
     }
     // Parsed off the loop: a list at its bounds takes longer than a frame.
-    core::xml::parseAsync(std::move(body_), listLimits(), this, [conclude](const core::xml::Parsed& p) {
-      if (p.ok() && !isHtmlRoot(p.doc))
+    core::xml::parseTreeAsync(std::move(body_), listLimits(), this, [conclude](const core::xml::TreeParsed& p) {
+      if (p.ok() && !isHtmlRoot(*p.tree))
         conclude(p);
       else
         conclude(std::nullopt);
@@ -246,37 +250,36 @@ void SynchroManager::requestList(const QString& relativePath, Done then) {
 }
 
 void SynchroManager::getListRules() {
-  requestList(QStringLiteral("secured/rules"), [this](std::optional<core::xml::Parsed> list) {
+  requestList(QStringLiteral("secured/rules"), [this](std::optional<core::xml::TreeParsed> list) {
     if (!list) {
       error();
       return;
     }
-    receivedRules_ = list->doc;
+    receivedRules_ = list->tree;
     receivedRulesText_ = list->root;
     getListMedias();
   });
 }
 
 void SynchroManager::getListMedias() {
-  requestList(QStringLiteral("secured/medias"), [this](std::optional<core::xml::Parsed> list) {
-    if (!list || !looksLikeMediaList(list->doc)) {
+  requestList(QStringLiteral("secured/medias"), [this](std::optional<core::xml::TreeParsed> list) {
+    if (!list || !looksLikeMediaList(*list->tree)) {
       error();
       return;
     }
-    receivedMedias_ = list->doc;
+    receivedMedias_ = list->tree;
     receivedMediasText_ = list->root;
     initSynchro();
   });
 }
 
 void SynchroManager::initSynchro() {
-  // Long lists take longer than a frame to read into records: read off the loop, which leaves
-  // both trees alone meanwhile.
+  // Long lists take longer than a frame to read into records: read off the loop (the trees are
+  // immutable, so both sides may read them).
   using Lists = std::pair<MediaList, MediaList>;
   core::offLoop<Lists>(
       [received = receivedMedias_, stored = storedMedias_] {
-        return Lists(MediaXmlHelper::read(received.documentElement()),
-                     stored.isNull() ? MediaList() : MediaXmlHelper::read(stored.documentElement()));
+        return Lists(MediaXmlHelper::read(received->root()), stored ? MediaXmlHelper::read(stored->root()) : MediaList());
       },
       this, [this](const Lists& lists) { compare(lists.first, lists.second); });
 }
@@ -285,7 +288,7 @@ void SynchroManager::compare(const MediaList& receivedRecords, const MediaList& 
   MediaXmlHelper::enter(receivedRecords);
   const MediaList received = safeOnly(receivedRecords);
   MediaList candidates;
-  if (storedMedias_.isNull()) {
+  if (!storedMedias_) {
     candidates = received;
   } else {
     MediaXmlHelper::enter(storedRecords);
@@ -377,7 +380,7 @@ void SynchroManager::finish() {
   const QByteArray& rules = receivedRulesText_;
   // The files of the media no longer listed and the old files of media listed under a new name;
   // never a name the new list lists.
-  const QSet<QString> listed = listedNames(receivedMedias_);
+  const QSet<QString> listed = listedNames(*receivedMedias_);
   QStringList doomed;
   QSet<QString> seen;
   for (const MediaList* list : {&toDelete_, &replaced_})
@@ -433,7 +436,7 @@ void SynchroManager::sweepTemporaryFiles() {
     if (!ours.contains(name)) core::files::remove(dir.filePath(name));
 }
 
-void SynchroManager::deliver(const QDomDocument& rules, const QDomDocument& medias) {
+void SynchroManager::deliver(const Doc& rules, const Doc& medias) {
   finished_ = true;
   // The temporary files left by interrupted runs go on a later turn, not awaited.
   core::Loop::post([this] { sweepTemporaryFiles(); }, this);

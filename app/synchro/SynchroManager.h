@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDomDocument>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -9,6 +8,7 @@
 
 #include "core/EventDispatcher.h"
 #include "core/Xml.h"
+#include "core/XmlTree.h"
 #include "device/Http.h"
 #include "synchro/rules/MediaXmlHelper.h"
 
@@ -79,8 +79,9 @@ class SynchroManager : public core::EventDispatcher {
   bool finished() const { return finished_; }
 
  private:
-  using Done = std::function<void(std::optional<core::xml::Parsed>)>;
-  void readStored(const QString& path, std::function<void(QDomDocument)> then);
+  using Doc = std::shared_ptr<const core::xml::Tree>;
+  using Done = std::function<void(std::optional<core::xml::TreeParsed>)>;
+  void readStored(const QString& path, std::function<void(Doc)> then);
   void requestList(const QString& relativePath, Done then);
   void compare(const MediaList& receivedRecords, const MediaList& storedRecords);
   void startSynchro();
@@ -94,7 +95,7 @@ class SynchroManager : public core::EventDispatcher {
   void finish();
   void error();
   void sweepTemporaryFiles();
-  void deliver(const QDomDocument& rules, const QDomDocument& medias);
+  void deliver(const Doc& rules, const Doc& medias);
   void dropDownloader();
 
   static inline std::shared_ptr<SynchroManager> instance_;
@@ -103,10 +104,10 @@ class SynchroManager : public core::EventDispatcher {
   bool started_ = false;
   bool finished_ = false;
   bool compared_ = false;
-  QDomDocument storedRules_;
-  QDomDocument storedMedias_;
-  QDomDocument receivedRules_;
-  QDomDocument receivedMedias_;
+  Doc storedRules_;
+  Doc storedMedias_;
+  Doc receivedRules_;
+  Doc receivedMedias_;
   // The received lists as they will be stored.
   QByteArray receivedRulesText_;
   QByteArray receivedMediasText_;

@@ -1,5 +1,6 @@
 #include "core/Xml.h"
 
+#include <QBuffer>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextStream>
@@ -8,6 +9,7 @@
 #include <optional>
 
 #include "core/OffLoop.h"
+#include "core/XmlTree.h"
 
 namespace core::xml {
 
@@ -93,8 +95,76 @@ struct Span {
   qint64 end = -1;
 };
 
-// One streaming pass that builds nothing: well-formedness, the limits, the root's place.
-bool scan(QXmlStreamReader& r, const Limits& limits, Span& span, QString* error) {
+}  // namespace
+
+// Fills a Tree from the tokens of the streaming pass.
+class TreeBuilder {
+ public:
+  explicit TreeBuilder(qint64 inputBytes) : tree_(new Tree), budget_(inputBytes * Tree::kBytesPerInputByte) {}
+
+  bool start(QStringView name) {
+    toUtf8(name, scratch_);
+    const quint32 i = tree_->add({tree_->intern(scratch_), Tree::kNone, Tree::kNone});
+    link(i);
+    open_.push_back({i, Tree::kNone});
+    return within();
+  }
+  void end() { open_.pop_back(); }
+  bool characters(QStringView text) {
+    if (open_.empty()) return true;
+    QByteArray& all = tree_->text_;
+    const qsizetype before = all.size();
+    toUtf8(text, scratch_);
+    all.append(scratch_);
+    const quint32 length = quint32(all.size() - before);
+    if (all.size() >= qsizetype(Tree::kTextBit)) return false;
+    const quint32 last = open_.back().last;
+    // Runs split only by comments or the like are one run: text() joins them anyway.
+    if (last != Tree::kNone && tree_->isText(last))
+      tree_->rec(last).a += length;
+    else
+      link(tree_->add({Tree::kTextBit | quint32(before), length, Tree::kNone}));
+    return within();
+  }
+  std::shared_ptr<const Tree> finish() { return std::shared_ptr<const Tree>(tree_.release()); }
+
+ private:
+  struct Open {
+    quint32 element;
+    quint32 last;  // its last child so far
+  };
+  static void toUtf8(QStringView s, QByteArray& out) {
+    out.resize(s.size());
+    char* d = out.data();
+    for (const QChar c : s) {
+      if (c.unicode() >= 0x80) {
+        out = s.toUtf8();
+        return;
+      }
+      *d++ = char(c.unicode());
+    }
+  }
+  void link(quint32 i) {
+    if (open_.empty()) return;
+    Open& top = open_.back();
+    if (top.last == Tree::kNone)
+      tree_->rec(top.element).a = i;
+    else
+      tree_->rec(top.last).next = i;
+    top.last = i;
+  }
+  bool within() const { return qint64(tree_->count_) * qint64(sizeof(Tree::Rec)) + tree_->text_.size() <= budget_; }
+
+  std::unique_ptr<Tree> tree_;
+  qint64 budget_;
+  std::vector<Open> open_;
+  QByteArray scratch_;
+};
+
+namespace {
+
+// One streaming pass: well-formedness, the limits, the root's place; with a builder, the tree.
+bool scan(QXmlStreamReader& r, const Limits& limits, Span& span, QString* error, TreeBuilder* builder = nullptr) {
   r.setNamespaceProcessing(true);
   int depth = 0;
   qint64 nodes = 0, rootChildren = 0;
@@ -115,23 +185,41 @@ bool scan(QXmlStreamReader& r, const Limits& limits, Span& span, QString* error)
           return false;
         }
         nodes += 1 + r.attributes().size();
+        if (builder && !builder->start(r.name())) {
+          fail(error, QStringLiteral("more elements and text than a document of its size can hold"));
+          return false;
+        }
         break;
       case QXmlStreamReader::EndElement:
         if (depth-- == 1) span.end = r.characterOffset();
+        if (builder) builder->end();
         break;
       case QXmlStreamReader::Characters:
         if (!r.isWhitespace()) ++nodes;
+        // What a DOM keeps: CDATA sections, and character data that is not only white space.
+        if (builder && depth > 0 && !r.isWhitespace() && (r.isCDATA() || !r.text().trimmed().isEmpty()) &&
+            !builder->characters(r.text())) {
+          fail(error, QStringLiteral("more elements and text than a document of its size can hold"));
+          return false;
+        }
+        break;
+      case QXmlStreamReader::EntityReference:
+      case QXmlStreamReader::DTD:
+        if (!limits.allowEntities &&
+            (token == QXmlStreamReader::EntityReference || !r.entityDeclarations().isEmpty())) {
+          fail(error, QStringLiteral("entities of a document type"));
+          return false;
+        }
+        ++nodes;
         break;
       case QXmlStreamReader::Comment:
       case QXmlStreamReader::ProcessingInstruction:
-      case QXmlStreamReader::EntityReference:
-      case QXmlStreamReader::DTD:
         ++nodes;
         break;
       default:
         break;
     }
-    if (nodes > limits.maxNodes) {
+    if (limits.maxNodes >= 0 && nodes > limits.maxNodes) {
       fail(error, QStringLiteral("more than %1 nodes").arg(limits.maxNodes));
       return false;
     }
@@ -176,8 +264,8 @@ QByteArray textRoot(const QString& text, const Span& span) {
   return QStringView(text).mid(first, span.end - first).toUtf8();
 }
 
-bool build(const QByteArray& bytes, const Limits& limits, QDomDocument& doc, QByteArray* root, QString* error) {
-  doc = QDomDocument();
+// The checks and, with a builder, the tree; false when refused.
+bool check(const QByteArray& bytes, const Limits& limits, QByteArray* root, QString* error, TreeBuilder* builder) {
   if (bytes.size() > limits.maxBytes) {
     fail(error, QStringLiteral("larger than %1 bytes").arg(limits.maxBytes));
     return false;
@@ -192,19 +280,31 @@ bool build(const QByteArray& bytes, const Limits& limits, QDomDocument& doc, QBy
       fail(error, QStringLiteral("more than %1 attributes in one element").arg(limits.maxAttributes));
       return false;
     }
+    // Bytes are read through a device, which the reader decodes a block at a time: handed the
+    // whole array it would first decode all of it, twice the document's size.
+    QBuffer device;
     QXmlStreamReader reader;
-    if (text)
+    if (text) {
       reader.addData(*text);
-    else
-      reader.addData(bytes);
+    } else {
+      device.setData(bytes);
+      device.open(QIODevice::ReadOnly);
+      reader.setDevice(&device);
+    }
     Span span;
-    if (!scan(reader, limits, span, error)) return false;
+    if (!scan(reader, limits, span, error, builder)) return false;
     if (root) *root = text ? textRoot(*text, span) : utf8Root(bytes, encoding.bom, span);
     if (root && root->isEmpty()) {
       fail(error, QStringLiteral("no root element"));
       return false;
     }
   }
+  return true;
+}
+
+bool build(const QByteArray& bytes, const Limits& limits, QDomDocument& doc, QByteArray* root, QString* error) {
+  doc = QDomDocument();
+  if (!check(bytes, limits, root, error, nullptr)) return false;
   QString msg;
   int line = 0, col = 0;
   if (!doc.setContent(bytes, true, &msg, &line, &col) || doc.documentElement().isNull()) {
@@ -230,6 +330,20 @@ Parsed parseRooted(const QByteArray& bytes, const Limits& limits) {
 
 void parseAsync(QByteArray bytes, const Limits& limits, const Lifetime* owner, std::function<void(Parsed)> done) {
   offLoop<Parsed>([bytes = std::move(bytes), limits] { return parseRooted(bytes, limits); }, owner, std::move(done));
+}
+
+TreeParsed parseTree(const QByteArray& bytes, const Limits& limits) {
+  TreeParsed p;
+  TreeBuilder builder(bytes.size());
+  if (check(bytes, limits, &p.root, &p.error, &builder))
+    p.tree = builder.finish();
+  else
+    p.root.clear();
+  return p;
+}
+
+void parseTreeAsync(QByteArray bytes, const Limits& limits, const Lifetime* owner, std::function<void(TreeParsed)> done) {
+  offLoop<TreeParsed>([bytes = std::move(bytes), limits] { return parseTree(bytes, limits); }, owner, std::move(done));
 }
 
 QString localName(const QDomElement& e) {

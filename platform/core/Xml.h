@@ -11,22 +11,28 @@
 
 namespace core::xml {
 
-// What a document read from outside may hold. Every reader goes through parse(), so every one
-// gets these bounds; the checks run in one streaming pass before any tree is built, so a
-// document that breaks them costs little time and next to no memory.
+// What a document read from outside may hold. Every reader goes through parse() or parseTree()
+// (core/XmlTree.h), so every one gets these bounds; the checks run in one streaming pass, before
+// a DOM is built or while the compact tree is, so a document that breaks them costs little time
+// and next to no memory.
 struct Limits {
   // Element nesting; the root element is level 1.
   int maxDepth = 64;
   // Size of the document in bytes.
   qint64 maxBytes = 8 * 1024 * 1024;
-  // Nodes of the tree in total: elements, attributes, text runs that are not only white space,
-  // comments, processing instructions. A tree node costs about 250-500 bytes, so this keeps the
-  // tree of any accepted document under about 70 MB (below 10x the largest document).
+  // Nodes of a QDomDocument in total: elements, attributes, text runs that are not only white
+  // space, comments, processing instructions; -1 for no bound of its own. A DOM node costs about
+  // 250-500 bytes, so this keeps the DOM of any accepted document under about 70 MB. The compact
+  // tree (core/XmlTree.h) bounds itself by the document's size and needs no node bound.
   qint64 maxNodes = 250'000;
   // Attributes of one element (the XML reader checks them pairwise, so many cost square time).
   int maxAttributes = 256;
   // Child elements of the root; -1 for no bound of its own.
   qint64 maxRootChildren = -1;
+  // Entities a document type declares, and references to entities it does not declare (an
+  // external subset may). A document kept as its root element alone must do without them: the
+  // root alone would no longer read.
+  bool allowEntities = true;
 };
 
 // Parses a document with namespace processing. False (and a null document) when it is not

@@ -7,17 +7,17 @@
 
 using namespace rulesxml;
 
-MediaList MediaXmlHelper::parse(const QDomDocument& doc) { return parse(doc.documentElement()); }
+MediaList MediaXmlHelper::parse(const core::xml::Tree& doc) { return parse(doc.root()); }
 
-MediaList MediaXmlHelper::parse(const QDomElement& root) {
+MediaList MediaXmlHelper::parse(const core::xml::Node& root) {
   MediaList out = read(root);
   enter(out);
   return out;
 }
 
-MediaList MediaXmlHelper::read(const QDomElement& root) {
+MediaList MediaXmlHelper::read(const core::xml::Node& root) {
   MediaList out;
-  for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+  for (core::xml::Node e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
     out.push_back(std::make_shared<MediaVo>(text(e, "extension"), text(e, "fileID"), text(e, "fileName"),
                                             integer(e, "version"), integer(e, "id"), text(e, "type")));
   return out;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDomDocument>
 #include <memory>
 #include <vector>
 
+#include "core/XmlTree.h"
 #include "synchro/rules/MediaVo.h"
 
 // A media list in document order.
@@ -16,10 +16,10 @@ class MediaXmlHelper {
 
   // Each child element of the root is one media, in document order; each record also goes into
   // GlobalVars::MEDIAS_DICT under its id as it is read. Names are not checked here.
-  static MediaList parse(const QDomDocument& doc);
-  static MediaList parse(const QDomElement& root);
+  static MediaList parse(const core::xml::Tree& doc);
+  static MediaList parse(const core::xml::Node& root);
   // The records alone, touching nothing else (so it may run off the loop).
-  static MediaList read(const QDomElement& root);
+  static MediaList read(const core::xml::Node& root);
   // Puts each record into GlobalVars::MEDIAS_DICT under its id, in order.
   static void enter(const MediaList& list);
   // The records of newList, in its order, whose fileId is the fileId of no record of oldList.

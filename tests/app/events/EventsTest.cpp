@@ -95,8 +95,8 @@ TEST(EventTypes, UnsetPayloadKeepsItsDefaults) {
   EXPECT_FALSE(sensor.geoEvent.has_value());
 
   const SynchroEvents synchro(SynchroEvents::SynchroEvents_COMPLETE);
-  EXPECT_TRUE(synchro.rules.isNull());
-  EXPECT_TRUE(synchro.medias.isNull());
+  EXPECT_EQ(synchro.rules, nullptr);
+  EXPECT_EQ(synchro.medias, nullptr);
   EXPECT_TRUE(std::isnan(synchro.ratio));
 
   const NavEvents nav(NavEvents::NavEvent_POPUP_START);
@@ -148,12 +148,13 @@ TEST(EventTypes, CloneKeepsSubclassAndPayload) {
   EXPECT_EQ(se->geoEvent->speed, 12.5);
 
   SynchroEvents synchro(SynchroEvents::SynchroEvents_COMPLETE);
-  synchro.rules.setContent(QByteArray("<rules/>"));
+  synchro.rules = core::xml::parseTree(QByteArray("<rules/>")).tree;
   auto synchroCopy = synchro.clone();
   auto* sy = dynamic_cast<SynchroEvents*>(synchroCopy.get());
   ASSERT_NE(sy, nullptr);
-  EXPECT_EQ(sy->rules.documentElement().tagName(), "rules");
-  EXPECT_TRUE(sy->medias.isNull());
+  ASSERT_NE(sy->rules, nullptr);
+  EXPECT_EQ(sy->rules->root().localName(), "rules");
+  EXPECT_EQ(sy->medias, nullptr);
 }
 
 }  // namespace

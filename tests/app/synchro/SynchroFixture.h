@@ -57,8 +57,8 @@ inline ContentStandin::Media media(int id, const QString& fileId, const QString&
 // What one run delivered.
 struct RunResult {
   bool completed = false;
-  QDomDocument rules;
-  QDomDocument medias;
+  std::shared_ptr<const core::xml::Tree> rules;
+  std::shared_ptr<const core::xml::Tree> medias;
   std::vector<std::pair<double, double>> progress;  // (currentMedia, numOfMedia)
   std::vector<double> ratios;
 };

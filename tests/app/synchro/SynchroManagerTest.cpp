@@ -4,6 +4,7 @@
 
 #include "SynchroFixture.h"
 #include "core/Xml.h"
+#include "core/XmlTree.h"
 #include "core/Files.h"
 #include "nativeExtensions/MyQuabrioANE.h"
 #include "synchro/MediaDownloadOperation.h"
@@ -17,10 +18,9 @@ namespace {
 using Failure = ContentStandin::Failure;
 using Route = ContentStandin::Route;
 
-int children(const QDomDocument& doc) {
-  int n = 0;
-  for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) ++n;
-  return n;
+// Child elements of the root; -1 for an absent list.
+int children(const std::shared_ptr<const core::xml::Tree>& doc) {
+  return doc ? static_cast<int>(doc->root().children().size()) : -1;
 }
 
 QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files, QDir::Name); }
@@ -92,9 +92,9 @@ TEST_F(SynchroTest, FirstStartDownloadsEveryMediaAfterTheWifiMessageAndStoresBot
     const QByteArray stored = read(priv(name));
     EXPECT_TRUE(stored.startsWith('<') && !stored.startsWith("<?xml")) << name.toStdString();
   }
-  QDomDocument storedMedias;
-  ASSERT_TRUE(core::xml::parse(read(priv("medias.xml")), storedMedias));
-  EXPECT_EQ(children(storedMedias), 3);
+  const core::xml::TreeParsed storedMedias = core::xml::parseTree(read(priv("medias.xml")));
+  ASSERT_TRUE(storedMedias.ok());
+  EXPECT_EQ(children(storedMedias.tree), 3);
   EXPECT_EQ(read(priv("rules.xml")), kRules);
 
   ASSERT_TRUE(r.completed);
@@ -156,9 +156,9 @@ TEST_F(SynchroTest, ASecondStartFetchesOnlyWhatIsNewAndDeletesWhatIsGone) {
     expected.sort();
     EXPECT_EQ(filesIn(DataStorage::filePrivate()), expected);
     EXPECT_EQ(children(r.medias), static_cast<int>(served.size()));
-    QDomDocument stored;
-    ASSERT_TRUE(core::xml::parse(read(priv("medias.xml")), stored));
-    EXPECT_EQ(children(stored), static_cast<int>(served.size()));
+    const core::xml::TreeParsed stored = core::xml::parseTree(read(priv("medias.xml")));
+    ASSERT_TRUE(stored.ok());
+    EXPECT_EQ(children(stored.tree), static_cast<int>(served.size()));
   }
 }
 
@@ -246,8 +246,8 @@ TEST_F(SynchroTest, AFailedListRequestDeliversTheStoredListsAndChangesNothing) {
 TEST_F(SynchroTest, OfflineFirstStartDeliversNeitherList) {
   server.setRefusing(true);
   RunResult r = run();
-  EXPECT_TRUE(r.rules.isNull());
-  EXPECT_TRUE(r.medias.isNull());
+  EXPECT_EQ(r.rules, nullptr);
+  EXPECT_EQ(r.medias, nullptr);
   EXPECT_EQ(popups, std::vector<QString>{noNetwork()});
   EXPECT_TRUE(filesIn(DataStorage::filePrivate()).isEmpty());
 }
@@ -265,7 +265,7 @@ TEST_F(SynchroTest, AnUnreadableStoredListCountsAsAbsent) {
   server.setRefusing(true);
   QFile::remove(priv("rules.xml"));
   RunResult offline = run();
-  EXPECT_TRUE(offline.rules.isNull());
+  EXPECT_EQ(offline.rules, nullptr);
   EXPECT_EQ(children(offline.medias), 1);
 }
 
@@ -624,8 +624,8 @@ TEST_F(SynchroTest, ARunToleratesFiveRestartsOverAllItsFilesAndEndsOnTheSixthFai
       // Nothing moved, nothing stored, every temporary file gone, nothing delivered.
       EXPECT_EQ(popups, (std::vector<QString>{wifi(), noNetwork()}));
       EXPECT_TRUE(filesIn(DataStorage::filePrivate()).isEmpty());
-      EXPECT_TRUE(r.medias.isNull());
-      EXPECT_TRUE(r.rules.isNull());
+      EXPECT_EQ(r.medias, nullptr);
+      EXPECT_EQ(r.rules, nullptr);
     }
   }
 }
@@ -684,13 +684,13 @@ TEST_F(SynchroTest, AStatus400IsAskedAgainOnceWithoutCredentialsAtTheFinalAddres
   RunResult failed = run();
   ASSERT_TRUE(failed.completed);
   EXPECT_EQ(server.count("secured/medias/data/1") - before, 12);
-  EXPECT_TRUE(failed.medias.isNull());
+  EXPECT_EQ(failed.medias, nullptr);
 }
 
 TEST_F(SynchroTest, CredentialsAreRefusedOverPlainHttpToAnotherHost) {
   GlobalVars::SERVER_URL = "http://192.0.2.10/wendrix/rest/";
   RunResult r = run();
-  EXPECT_TRUE(r.medias.isNull());
+  EXPECT_EQ(r.medias, nullptr);
   EXPECT_EQ(popups, std::vector<QString>{noNetwork()});
   EXPECT_TRUE(server.log().empty());
 }
@@ -703,8 +703,8 @@ TEST_F(SynchroTest, TheSampleContentSynchronisesAndCoversTheRulesVocabulary) {
   ASSERT_TRUE(server.loadFolder(KORVEL_STANDIN_CONTENT));
   RunResult r = run();
   ASSERT_TRUE(r.completed);
-  ASSERT_FALSE(r.medias.isNull());
-  const MediaList medias = MediaXmlHelper::parse(r.medias);
+  ASSERT_NE(r.medias, nullptr);
+  const MediaList medias = MediaXmlHelper::parse(*r.medias);
   ASSERT_FALSE(medias.empty());
   bool video = false, picture = false;
   for (const auto& m : medias) {
@@ -714,7 +714,7 @@ TEST_F(SynchroTest, TheSampleContentSynchronisesAndCoversTheRulesVocabulary) {
   }
   EXPECT_TRUE(video && picture);
 
-  const RuleList rules = RulesXmlHelper::parse(r.rules);
+  const RuleList rules = RulesXmlHelper::parse(*r.rules);
   std::set<QString> types, sensors, operations;
   bool inherited = false, noClauses = false, emptyClauses = false;
   for (const auto& rule : rules) {

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QDomDocument>
-
-#include "core/Xml.h"
+#include "core/XmlTree.h"
 #include "globalvars/GlobalVars.h"
 #include "synchro/rules/MediaManager.h"
 #include "synchro/rules/MediaXmlHelper.h"
@@ -15,9 +13,9 @@ class MediaXmlHelperTest : public ::testing::Test {
   void TearDown() override { GlobalVars::reset(); }
 
   static MediaList parse(const QString& xml) {
-    QDomDocument doc;
-    EXPECT_TRUE(core::xml::parse(xml.toUtf8(), doc));
-    return MediaXmlHelper::parse(doc);
+    const core::xml::TreeParsed doc = core::xml::parseTree(xml.toUtf8());
+    EXPECT_TRUE(doc.ok()) << doc.error.toStdString();
+    return doc.ok() ? MediaXmlHelper::parse(*doc.tree) : MediaList();
   }
   static std::shared_ptr<MediaVo> media(const char* fileId, int id = 0, int version = 1) {
     return std::make_shared<MediaVo>("jpg", fileId, "", version, id, "Picture");

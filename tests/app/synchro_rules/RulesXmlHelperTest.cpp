@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QDomDocument>
 #include <cmath>
 #include <limits>
 
-#include "core/Xml.h"
+#include "core/XmlTree.h"
 #include "globalvars/GlobalVars.h"
 #include "synchro/rules/OperationEnum.h"
 #include "synchro/rules/RulesXmlHelper.h"
@@ -18,9 +17,9 @@ class RulesXmlHelperTest : public ::testing::Test {
   void TearDown() override { GlobalVars::reset(); }
 
   static RuleList parse(const char* xml) {
-    QDomDocument doc;
-    EXPECT_TRUE(core::xml::parse(QByteArray(xml), doc));
-    return RulesXmlHelper::parse(doc);
+    const core::xml::TreeParsed doc = core::xml::parseTree(QByteArray(xml));
+    EXPECT_TRUE(doc.ok()) << doc.error.toStdString();
+    return doc.ok() ? RulesXmlHelper::parse(*doc.tree) : RuleList();
   }
 };
 
@@ -206,7 +205,7 @@ TEST_F(RulesXmlHelperTest, ClausesPresentEmptyOrMissing) {
 }
 
 // A clauses element with one clause per entry; an entry lists the names of its sensor children.
-static QDomElement clausesWith(QDomDocument& doc, std::initializer_list<const char*> sensors) {
+static core::xml::Node clausesWith(std::shared_ptr<const core::xml::Tree>& doc, std::initializer_list<const char*> sensors) {
   QString xml = QStringLiteral("<clauses>");
   int id = 0;
   for (const char* s : sensors) {
@@ -216,13 +215,14 @@ static QDomElement clausesWith(QDomDocument& doc, std::initializer_list<const ch
     xml += QStringLiteral("</c>");
   }
   xml += QStringLiteral("</clauses>");
-  EXPECT_TRUE(core::xml::parse(xml.toUtf8(), doc));
-  return doc.documentElement();
+  doc = core::xml::parseTree(xml.toUtf8()).tree;
+  EXPECT_TRUE(doc);
+  return doc ? doc->root() : core::xml::Node();
 }
 
 TEST(RulesXmlHelperClauses, ASensorCarriesOverToTheFollowingClauses) {
   {
-    QDomDocument doc;
+    std::shared_ptr<const core::xml::Tree> doc;
     const ClauseList c = RulesXmlHelper::parseClauses(clausesWith(doc, {"Speed", "", ""}));
     ASSERT_EQ(c.size(), 3u);
     ASSERT_TRUE(c[0]->sensor);
@@ -230,7 +230,7 @@ TEST(RulesXmlHelperClauses, ASensorCarriesOverToTheFollowingClauses) {
     EXPECT_EQ(c[2]->sensor, c[0]->sensor);
   }
   {
-    QDomDocument doc;
+    std::shared_ptr<const core::xml::Tree> doc;
     const ClauseList c = RulesXmlHelper::parseClauses(clausesWith(doc, {"", "Weather", ""}));
     ASSERT_EQ(c.size(), 3u);
     EXPECT_EQ(c[0]->sensor, nullptr);
@@ -239,7 +239,7 @@ TEST(RulesXmlHelperClauses, ASensorCarriesOverToTheFollowingClauses) {
     EXPECT_EQ(c[2]->sensor, c[1]->sensor);
   }
   {
-    QDomDocument doc;
+    std::shared_ptr<const core::xml::Tree> doc;
     const ClauseList c = RulesXmlHelper::parseClauses(clausesWith(doc, {"Lang,Country", "Store"}));
     ASSERT_EQ(c.size(), 2u);
     EXPECT_EQ(c[0]->sensor->name, SensorEnum::COUNTRY);  // the last of several

@@ -8,6 +8,7 @@
 
 #include "core/Loop.h"
 #include "core/Xml.h"
+#include "core/XmlTree.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ struct LimitCase {
 
 TEST(XmlTest, DocumentsBeyondTheLimitsAreRefusedBeforeAnyTreeIsBuilt) {
   const core::xml::Limits limits = small();
+  core::xml::Limits noEntities;
+  noEntities.allowEntities = false;
   core::xml::Limits roomy = limits;
   roomy.maxBytes = 1 << 20;
   QByteArray attributes = "<r><e";
@@ -71,6 +74,10 @@ TEST(XmlTest, DocumentsBeyondTheLimitsAreRefusedBeforeAnyTreeIsBuilt) {
       {"one byte too many", "<r>" + QByteArray(4096 - 6, 'x') + "</r>", false, limits},
       // An element of very many attributes costs the reader square time: refused unread.
       {"a million attributes", "<r a" + QByteArray(1000000, '=') + "/>", false},
+      {"entities declared, not allowed", "<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>", false, noEntities},
+      {"entities declared, allowed", "<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>", true},
+      {"an entity of an external subset, not allowed", "<!DOCTYPE r SYSTEM \"r.dtd\"><r>&e;</r>", false, noEntities},
+      {"a document type without entities", "<!DOCTYPE r [<!ELEMENT r ANY>]><r>&amp;&#33;</r>", true, noEntities},
       {"not well-formed", "<r><e></r>", false},
       {"no root", "<?xml version=\"1.0\"?>", false},
       {"invalid UTF-8", "<r>\xC3\x28</r>", false},
@@ -83,6 +90,10 @@ TEST(XmlTest, DocumentsBeyondTheLimitsAreRefusedBeforeAnyTreeIsBuilt) {
     EXPECT_EQ(core::xml::parse(c.xml, doc, &error, c.limits), c.accepted) << error.toStdString();
     EXPECT_EQ(doc.isNull(), !c.accepted);
     EXPECT_EQ(error.isEmpty(), c.accepted);
+    // The compact tree keeps the same bounds.
+    const core::xml::TreeParsed tree = core::xml::parseTree(c.xml, c.limits);
+    EXPECT_EQ(tree.ok(), c.accepted) << tree.error.toStdString();
+    EXPECT_EQ(tree.error.isEmpty(), c.accepted);
   }
 }
 
@@ -122,7 +133,9 @@ TEST(XmlTest, TheRootElementIsGivenAloneInUtf8AsTheDocumentSpelledIt) {
     QDomDocument again;
     ASSERT_TRUE(core::xml::parse(p.root, again));
     EXPECT_EQ(core::xml::serialize(again.documentElement()), core::xml::serialize(p.doc.documentElement()));
+    EXPECT_EQ(core::xml::parseTree(c.xml).root, c.root);
   }
+  EXPECT_TRUE(core::xml::parseTree(nested(65)).root.isEmpty());
   EXPECT_FALSE(core::xml::parseRooted(nested(65)).ok());
   EXPECT_TRUE(core::xml::parseRooted(nested(65)).root.isEmpty());
 }
