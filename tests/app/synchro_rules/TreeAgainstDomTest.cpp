@@ -294,7 +294,8 @@ TEST(TreeAgainstDom, EveryDocumentReadsIntoTheSameRecordsAndDictionaries) {
   // Only the documents meant to be refused are.
   EXPECT_EQ(refused, (std::vector<std::string>{"not well-formed", "undeclared prefix"}));
   // As lists, documents whose meaning hangs on their document type are refused too.
-  EXPECT_EQ(listRefused, (std::vector<std::string>{"declared entities", "undeclared entity with an external subset"}));
+  EXPECT_EQ(listRefused, (std::vector<std::string>{"/fuzz/corpus/rules/declared_entity.xml", "declared entities",
+                                                    "undeclared entity with an external subset"}));
   GlobalVars::reset();
 }
 
