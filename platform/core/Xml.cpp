@@ -205,6 +205,12 @@ bool scan(QXmlStreamReader& r, const Limits& limits, Span& span, QString* error,
         break;
       case QXmlStreamReader::EntityReference:
       case QXmlStreamReader::DTD:
+        // The stream reader lets a document type through inside the content, where XML allows
+        // none; the DOM refuses it, and so does every reader here.
+        if (token == QXmlStreamReader::DTD && span.start >= 0) {
+          fail(error, QStringLiteral("a document type inside the document at %1:%2").arg(r.lineNumber()).arg(r.columnNumber()));
+          return false;
+        }
         if (!limits.allowEntities &&
             (token == QXmlStreamReader::EntityReference || !r.entityDeclarations().isEmpty())) {
           fail(error, QStringLiteral("entities of a document type"));

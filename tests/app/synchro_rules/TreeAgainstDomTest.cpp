@@ -292,7 +292,8 @@ TEST(TreeAgainstDom, EveryDocumentReadsIntoTheSameRecordsAndDictionaries) {
     EXPECT_EQ(dictionaries().toStdString(), domDictionaries.toStdString());
   }
   // Only the documents meant to be refused are.
-  EXPECT_EQ(refused, (std::vector<std::string>{"not well-formed", "undeclared prefix"}));
+  EXPECT_EQ(refused, (std::vector<std::string>{"/fuzz/corpus/rules/doctype_inside_root.xml", "not well-formed",
+                                                "undeclared prefix"}));
   // As lists, documents whose meaning hangs on their document type are refused too.
   EXPECT_EQ(listRefused, (std::vector<std::string>{"/fuzz/corpus/rules/declared_entity.xml", "declared entities",
                                                     "undeclared entity with an external subset"}));

@@ -82,6 +82,7 @@ TEST(XmlTest, DocumentsBeyondTheLimitsAreRefusedBeforeAnyTreeIsBuilt) {
       {"no root", "<?xml version=\"1.0\"?>", false},
       {"invalid UTF-8", "<r>\xC3\x28</r>", false},
       {"unknown encoding", "<?xml version=\"1.0\" encoding=\"x-unheard-of\"?><r/>", false},
+      {"a document type inside the root", "<r><a>1</a><!DOCTYPE r><b>2</b></r>", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
