@@ -57,7 +57,7 @@ void emitRow(const uchar* __restrict luma, const uchar* __restrict u, const ucha
 
 // One scaled output row from the vertically filtered luma row (blended, one sample more at its
 // end) and one chroma row: each output pixel takes luma between blended[x0] and the next sample
-// by weight fx, and the chroma at byte cx of the chroma row (U there, V at cx + vOffset).
+// by weight fx, and the chroma samples U[cx] and V[cx]; from column from to the row's end.
 void emitScaledRowPlain(const std::uint16_t* __restrict blended, const int* __restrict x0, const int* __restrict fx,
                         const uchar* __restrict U, const uchar* __restrict V, const int* __restrict cx, int from,
                         int w, const YuvCoefficients& k, std::uint32_t* __restrict dst) {
@@ -80,8 +80,9 @@ __attribute__((target("avx2"), always_inline)) inline __m256i channel(__m256i v)
 }
 
 // The same eight pixels at a time with AVX2's gathers, the same integer steps, so the same
-// result. Reads up to three bytes past the last chroma sample used and one luma sample past
-// blended's last: the callers' rows are padded for it.
+// result, up to the last whole eight (the returned column). The chroma row is one copy, U at
+// cx and V at cx + vOffset (1 when interleaved), read four bytes at a time: it is padded for
+// the bytes read past its last sample.
 __attribute__((target("avx2"))) int emitScaledRowAvx2(const std::uint16_t* blended, const int* x0, const int* fx,
                                                       const uchar* chroma, int vOffset, const int* cx, int w,
                                                       const YuvCoefficients& k, std::uint32_t* dst) {
