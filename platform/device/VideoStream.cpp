@@ -1,8 +1,6 @@
 #include "device/VideoStream.h"
 
 #include <QAudioDevice>
-#include <algorithm>
-#include <vector>
 #include <QAudioOutput>
 #include <QFileInfo>
 #include <QMediaDevices>
@@ -11,40 +9,26 @@
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace device {
 
 namespace {
 
-// YUV to RGB in fixed point (8 fractional bits), as lookup tables: one term per sample value.
-struct YuvTables {
-  int y[256], rv[256], gu[256], gv[256], bu[256];
-  // Clamps a sum of terms (shifted by 8) to 0..255; index offset by kClampBias.
-  std::uint8_t clamp[1024 + 512];
-  static constexpr int kClampBias = 512;
-
-  YuvTables(int ky, int krv, int kgu, int kgv, int kbu, int yOffset) {
-    for (int i = 0; i < 256; ++i) {
-      y[i] = (i - yOffset) * ky + 128;
-      rv[i] = krv * (i - 128);
-      gu[i] = -kgu * (i - 128);
-      gv[i] = -kgv * (i - 128);
-      bu[i] = kbu * (i - 128);
-    }
-    for (int i = 0; i < 1024 + 512; ++i) {
-      const int v = i - kClampBias;
-      clamp[i] = static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
-    }
-  }
-  std::uint32_t pixel(int yTerm, int r, int g, int b) const {
-    return 0xFF000000u | std::uint32_t(clamp[((yTerm + r) >> 8) + kClampBias]) << 16 |
-           std::uint32_t(clamp[((yTerm + g) >> 8) + kClampBias]) << 8 | clamp[((yTerm + b) >> 8) + kClampBias];
-  }
+// YUV to RGB in fixed point (8 fractional bits): R = Y' + krv V', G = Y' - kgu U' - kgv V',
+// B = Y' + kbu U', with Y' = (Y - yOffset) ky and U', V' centred on 128.
+struct YuvCoefficients {
+  int ky, krv, kgu, kgv, kbu, yOffset;
 };
 
-const YuvTables& tablesFor(const QVideoFrameFormat& format) {
-  static const YuvTables bt601(298, 409, 100, 208, 516, 16), bt601Full(256, 359, 88, 183, 454, 0);
-  static const YuvTables bt709(298, 459, 55, 136, 541, 16), bt709Full(256, 403, 48, 120, 475, 0);
+const YuvCoefficients& coefficientsFor(const QVideoFrameFormat& format) {
+  static constexpr YuvCoefficients bt601{298, 409, 100, 208, 516, 16}, bt601Full{256, 359, 88, 183, 454, 0};
+  static constexpr YuvCoefficients bt709{298, 459, 55, 136, 541, 16}, bt709Full{256, 403, 48, 120, 475, 0};
   const bool full = format.colorRange() == QVideoFrameFormat::ColorRange_Full;
   QVideoFrameFormat::ColorSpace space = format.colorSpace();
   if (space == QVideoFrameFormat::ColorSpace_Undefined)
@@ -53,33 +37,133 @@ const YuvTables& tablesFor(const QVideoFrameFormat& format) {
   return full ? bt601Full : bt601;
 }
 
-// Converts a 4:2:0 picture: U and V apart (Step 1) or interleaved (Step 2, V right after U).
-// Two rows and two columns share each chroma sample, which is looked up once for all four.
+// One output row from a luma row and the chroma of each output pixel. Straight arithmetic on
+// contiguous rows, with no branch and no table, so that the compiler widens it to vector code.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void emitRow(const uchar* __restrict luma, const uchar* __restrict u, const uchar* __restrict v, int w,
+             const YuvCoefficients& k, std::uint32_t* __restrict dst) {
+  const int ky = k.ky, krv = k.krv, kgu = k.kgu, kgv = k.kgv, kbu = k.kbu, yOffset = k.yOffset;
+  for (int x = 0; x < w; ++x) {
+    const int yTerm = (luma[x] - yOffset) * ky + 128;
+    const int cu = u[x] - 128, cv = v[x] - 128;
+    const int r = std::clamp((yTerm + krv * cv) >> 8, 0, 255);
+    const int g = std::clamp((yTerm - kgu * cu - kgv * cv) >> 8, 0, 255);
+    const int b = std::clamp((yTerm + kbu * cu) >> 8, 0, 255);
+    dst[x] = 0xFF000000u | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
+  }
+}
+
+// One scaled output row from the vertically filtered luma row (blended, one sample more at its
+// end) and one chroma row: each output pixel takes luma between blended[x0] and the next sample
+// by weight fx, and the chroma samples U[cx] and V[cx]; from column from to the row's end.
+void emitScaledRowPlain(const std::uint16_t* __restrict blended, const int* __restrict x0, const int* __restrict fx,
+                        const uchar* __restrict U, const uchar* __restrict V, const int* __restrict cx, int from,
+                        int w, const YuvCoefficients& k, std::uint32_t* __restrict dst) {
+  for (int x = from; x < w; ++x) {
+    const std::uint16_t* p = blended + x0[x];
+    const int luma = (p[0] * (256 - fx[x]) + p[1] * fx[x] + (1 << 15)) >> 16;
+    const int yTerm = (luma - k.yOffset) * k.ky + 128;
+    const int cu = U[cx[x]] - 128, cv = V[cx[x]] - 128;
+    const int r = std::clamp((yTerm + k.krv * cv) >> 8, 0, 255);
+    const int g = std::clamp((yTerm - k.kgu * cu - k.kgv * cv) >> 8, 0, 255);
+    const int b = std::clamp((yTerm + k.kbu * cu) >> 8, 0, 255);
+    dst[x] = 0xFF000000u | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
+  }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// A colour sum (8 fractional bits) to 0..255.
+__attribute__((target("avx2"), always_inline)) inline __m256i channel(__m256i v) {
+  return _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(v, 8), _mm256_setzero_si256()), _mm256_set1_epi32(255));
+}
+
+// The same eight pixels at a time with AVX2's gathers, the same integer steps, so the same
+// result, up to the last whole eight (the returned column). The chroma row is one copy, U at
+// cx and V at cx + vOffset (1 when interleaved), read four bytes at a time: it is padded for
+// the bytes read past its last sample.
+__attribute__((target("avx2"))) int emitScaledRowAvx2(const std::uint16_t* blended, const int* x0, const int* fx,
+                                                      const uchar* chroma, int vOffset, const int* cx, int w,
+                                                      const YuvCoefficients& k, std::uint32_t* dst) {
+  const __m256i ky = _mm256_set1_epi32(k.ky), krv = _mm256_set1_epi32(k.krv), kgu = _mm256_set1_epi32(k.kgu),
+                kgv = _mm256_set1_epi32(k.kgv), kbu = _mm256_set1_epi32(k.kbu);
+  const __m256i yBias = _mm256_set1_epi32(128 - k.yOffset * k.ky), c128 = _mm256_set1_epi32(128);
+  const __m256i c256 = _mm256_set1_epi32(256), round = _mm256_set1_epi32(1 << 15);
+  const __m256i low16 = _mm256_set1_epi32(0xFFFF), low8 = _mm256_set1_epi32(0xFF);
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = 0;
+  for (; x + 8 <= w; x += 8) {
+    const __m256i idx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x0 + x));
+    const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fx + x));
+    // blended[x0] in the low half, blended[x0 + 1] in the high half.
+    const __m256i pair = _mm256_i32gather_epi32(reinterpret_cast<const int*>(blended), idx, 2);
+    const __m256i a = _mm256_and_si256(pair, low16), b = _mm256_srli_epi32(pair, 16);
+    const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(a, _mm256_sub_epi32(c256, f)), _mm256_mullo_epi32(b, f));
+    const __m256i luma = _mm256_srli_epi32(_mm256_add_epi32(sum, round), 16);
+    const __m256i ci = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cx + x));
+    const __m256i gu = _mm256_i32gather_epi32(reinterpret_cast<const int*>(chroma), ci, 1);
+    const __m256i gv = vOffset == 1 ? _mm256_srli_epi32(gu, 8)
+                                    : _mm256_i32gather_epi32(reinterpret_cast<const int*>(chroma + vOffset), ci, 1);
+    const __m256i cu = _mm256_sub_epi32(_mm256_and_si256(gu, low8), c128);
+    const __m256i cv = _mm256_sub_epi32(_mm256_and_si256(gv, low8), c128);
+    const __m256i yTerm = _mm256_add_epi32(_mm256_mullo_epi32(luma, ky), yBias);
+    const __m256i r = channel(_mm256_add_epi32(yTerm, _mm256_mullo_epi32(krv, cv)));
+    const __m256i g = channel(
+        _mm256_sub_epi32(_mm256_sub_epi32(yTerm, _mm256_mullo_epi32(kgu, cu)), _mm256_mullo_epi32(kgv, cv)));
+    const __m256i bl = channel(_mm256_add_epi32(yTerm, _mm256_mullo_epi32(kbu, cu)));
+    const __m256i px = _mm256_or_si256(_mm256_or_si256(alpha, _mm256_slli_epi32(r, 16)),
+                                       _mm256_or_si256(_mm256_slli_epi32(g, 8), bl));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), px);
+  }
+  return x;
+}
+
+bool hasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+// Row buffers of the converters, kept between pictures of one thread.
+struct RowBuffers {
+  std::vector<uchar> luma, u, v, chroma;
+  std::vector<std::uint16_t> blended;
+  std::vector<int> x0, f, c;
+};
+
+RowBuffers& rowBuffers() {
+  static thread_local RowBuffers buffers;
+  return buffers;
+}
+
+// Converts a 4:2:0 picture at its own size: U and V apart (Step 1) or interleaved (Step 2, V
+// right after U). Two rows and two columns share each chroma sample.
 template <int Step>
 void convert420(const uchar* yPlane, int yStride, const uchar* uPlane, const uchar* vPlane, int cStride,
-                const YuvTables& t, QImage& out) {
+                const YuvCoefficients& k, QImage& out) {
   const int w = out.width(), h = out.height();
-  const qsizetype outStride = out.bytesPerLine() / 4;
-  auto* const base = reinterpret_cast<std::uint32_t*>(out.bits());
-  for (int row = 0; row < h; row += 2) {
-    const int rows = std::min(2, h - row);
-    const uchar* U = uPlane + (row / 2) * cStride;
-    const uchar* V = vPlane + (row / 2) * cStride;
-    for (int k = 0; k < rows; ++k) {
-      const uchar* Y = yPlane + (row + k) * yStride;
-      std::uint32_t* dst = base + (row + k) * outStride;
-      int x = 0;
-      for (; x + 1 < w; x += 2) {
-        const int u = U[(x / 2) * Step], v = V[(x / 2) * Step];
-        const int r = t.rv[v], g = t.gu[u] + t.gv[v], b = t.bu[u];
-        dst[x] = t.pixel(t.y[Y[x]], r, g, b);
-        dst[x + 1] = t.pixel(t.y[Y[x + 1]], r, g, b);
-      }
-      if (x < w) {
-        const int u = U[(x / 2) * Step], v = V[(x / 2) * Step];
-        dst[x] = t.pixel(t.y[Y[x]], t.rv[v], t.gu[u] + t.gv[v], t.bu[u]);
+  const qsizetype outStride = out.bytesPerLine();
+  uchar* const base = out.bits();
+  RowBuffers& b = rowBuffers();
+  // Whole pairs of pixels, one chroma sample each; an odd last column is its own pair.
+  const int pairs = (w + 1) / 2;
+  b.u.resize(2 * pairs);
+  b.v.resize(2 * pairs);
+  for (int row = 0; row < h; ++row) {
+    if (row % 2 == 0) {
+      // The chroma of this row pair, each sample written twice (as a 16-bit word of two copies).
+      const uchar* __restrict U = uPlane + (row / 2) * cStride;
+      const uchar* __restrict V = vPlane + (row / 2) * cStride;
+      std::uint16_t* __restrict u2 = reinterpret_cast<std::uint16_t*>(b.u.data());
+      std::uint16_t* __restrict v2 = reinterpret_cast<std::uint16_t*>(b.v.data());
+      for (int i = 0; i < pairs; ++i) {
+        u2[i] = std::uint16_t(U[i * Step] * 0x0101);
+        v2[i] = std::uint16_t(V[i * Step] * 0x0101);
       }
     }
+    emitRow(yPlane + row * yStride, b.u.data(), b.v.data(), w, k,
+            reinterpret_cast<std::uint32_t*>(base + row * outStride));
   }
 }
 
@@ -88,55 +172,79 @@ void convert420(const uchar* yPlane, int yStride, const uchar* uPlane, const uch
 // and scaling after, since only the pixels shown are made.
 template <int Step>
 void convertScaled420(const uchar* yPlane, int yStride, const uchar* uPlane, const uchar* vPlane, int cStride, int srcW,
-                      int srcH, const YuvTables& t, QImage& out) {
+                      int srcH, const YuvCoefficients& k, QImage& out) {
   const int w = out.width(), h = out.height();
-  const qsizetype outStride = out.bytesPerLine() / 4;
-  auto* const base = reinterpret_cast<std::uint32_t*>(out.bits());
-  // Per output column: the two luma samples, the weight of the second, the chroma sample.
-  struct Column {
-    int x0, x1, f, c;
-  };
-  std::vector<Column> cols(w);
+  const qsizetype outStride = out.bytesPerLine();
+  uchar* const base = out.bits();
+  RowBuffers& b = rowBuffers();
+  // Per output column: the first of the two luma samples, the weight of the second, the chroma
+  // sample. The second is the next one; past the last column it is the last once more, kept
+  // at the end of the filtered row.
+  b.x0.resize(w);
+  b.f.resize(w);
+  b.c.resize(w);
   for (int x = 0; x < w; ++x) {
     const int pos = std::max(0, static_cast<int>(((x + 0.5) * srcW / w - 0.5) * 256));
-    Column& col = cols[x];
-    col.x0 = std::min(pos >> 8, srcW - 1);
-    col.x1 = std::min(col.x0 + 1, srcW - 1);
-    col.f = pos & 255;
-    col.c = std::min(static_cast<int>((x + 0.5) * srcW / w) / 2, (srcW - 1) / 2) * Step;
+    b.x0[x] = std::min(pos >> 8, srcW - 1);
+    b.f[x] = pos & 255;
+    b.c[x] = std::min(static_cast<int>((x + 0.5) * srcW / w) / 2, (srcW - 1) / 2) * Step;
   }
-  std::vector<int> blended(srcW);
+  b.blended.resize(srcW + 1);
+  // The bytes of one chroma row in use: U only (planar) or U and V interleaved.
+  const int chromaBytes = ((srcW + 1) / 2 - 1) * Step + Step;
+  b.chroma.resize(2 * (chromaBytes + 4));
+  const int* __restrict x0 = b.x0.data();
+  const int* __restrict fx = b.f.data();
+  const int* __restrict cx = b.c.data();
+  std::uint16_t* __restrict blended = b.blended.data();
+  uchar* const chroma = b.chroma.data();
+  int chromaRow = -1;
+#if defined(__x86_64__) && defined(__GNUC__)
+  const bool avx2 = hasAvx2();
+#endif
   for (int y = 0; y < h; ++y) {
     const int pos = std::max(0, static_cast<int>(((y + 0.5) * srcH / h - 0.5) * 256));
     const int y0 = std::min(pos >> 8, srcH - 1), y1 = std::min(y0 + 1, srcH - 1), fy = pos & 255;
-    const uchar* A = yPlane + y0 * yStride;
-    const uchar* B = yPlane + y1 * yStride;
-    // The vertical filter first, over the whole source row (a loop the compiler can widen).
-    for (int i = 0; i < srcW; ++i) blended[i] = A[i] * (256 - fy) + B[i] * fy;
+    const uchar* __restrict A = yPlane + y0 * yStride;
+    const uchar* __restrict B = yPlane + y1 * yStride;
+    // The vertical filter first, over the whole source row (at most 255 * 256: 16 bits).
+    for (int i = 0; i < srcW; ++i) blended[i] = std::uint16_t(A[i] * (256 - fy) + B[i] * fy);
+    blended[srcW] = blended[srcW - 1];
     const int cy = std::min(static_cast<int>((y + 0.5) * srcH / h) / 2, (srcH - 1) / 2);
     const uchar* U = uPlane + cy * cStride;
     const uchar* V = vPlane + cy * cStride;
-    std::uint32_t* dst = base + y * outStride;
-    for (int x = 0; x < w; ++x) {
-      const Column& col = cols[x];
-      const int luma = (blended[col.x0] * (256 - col.f) + blended[col.x1] * col.f + (1 << 15)) >> 16;
-      const int u = U[col.c], v = V[col.c];
-      dst[x] = t.pixel(t.y[luma], t.rv[v], t.gu[u] + t.gv[v], t.bu[u]);
+    auto* const dst = reinterpret_cast<std::uint32_t*>(base + y * outStride);
+    int done = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (avx2) {
+      if (cy != chromaRow) {
+        // The chroma row, U then V (or interleaved as they come), into a padded copy.
+        chromaRow = cy;
+        std::copy(U, U + chromaBytes, chroma);
+        if (Step == 1) std::copy(V, V + chromaBytes, chroma + chromaBytes + 4);
+      }
+      done = emitScaledRowAvx2(blended, x0, fx, chroma, Step == 1 ? chromaBytes + 4 : 1, cx, w, k, dst);
+      U = chroma;
+      V = chroma + (Step == 1 ? chromaBytes + 4 : 1);
     }
+#endif
+    emitScaledRowPlain(blended, x0, fx, U, V, cx, done, w, k, dst);
   }
 }
 
-}  // namespace
-
-QImage videoFrameToImage(const QVideoFrame& source, QSize size) {
+// As videoFrameToImage; the picture is made in reuse's buffer when that is of the size asked and
+// held nowhere else, so that playback does not take and fault in a new buffer at every picture.
+QImage convertFrame(const QVideoFrame& source, QSize size, QImage& reuse) {
   if (!source.isValid()) return {};
   if (!size.isValid() || size.isEmpty()) size = source.size();
   const auto format = source.pixelFormat();
   if (format == QVideoFrameFormat::Format_YUV420P || format == QVideoFrameFormat::Format_NV12) {
     QVideoFrame frame(source);
     if (frame.map(QVideoFrame::ReadOnly)) {
-      QImage out(size, QImage::Format_ARGB32_Premultiplied);
-      const YuvTables& t = tablesFor(frame.surfaceFormat());
+      const bool reusable = reuse.size() == size && reuse.format() == QImage::Format_ARGB32_Premultiplied &&
+                            reuse.isDetached();
+      QImage out = reusable ? std::move(reuse) : QImage(size, QImage::Format_ARGB32_Premultiplied);
+      const YuvCoefficients& k = coefficientsFor(frame.surfaceFormat());
       const bool planar = format == QVideoFrameFormat::Format_YUV420P && frame.planeCount() == 3;
       const bool nv12 = format == QVideoFrameFormat::Format_NV12 && frame.planeCount() == 2;
       const uchar* Y = frame.bits(0);
@@ -147,13 +255,13 @@ QImage videoFrameToImage(const QVideoFrame& source, QSize size) {
       if (out.isNull() || !(planar || nv12))
         out = QImage();
       else if (same && planar)
-        convert420<1>(Y, ys, U, V, cs, t, out);
+        convert420<1>(Y, ys, U, V, cs, k, out);
       else if (same)
-        convert420<2>(Y, ys, U, V, cs, t, out);
+        convert420<2>(Y, ys, U, V, cs, k, out);
       else if (planar)
-        convertScaled420<1>(Y, ys, U, V, cs, frame.width(), frame.height(), t, out);
+        convertScaled420<1>(Y, ys, U, V, cs, frame.width(), frame.height(), k, out);
       else
-        convertScaled420<2>(Y, ys, U, V, cs, frame.width(), frame.height(), t, out);
+        convertScaled420<2>(Y, ys, U, V, cs, frame.width(), frame.height(), k, out);
       frame.unmap();
       if (!out.isNull()) return out;
     }
@@ -164,6 +272,13 @@ QImage videoFrameToImage(const QVideoFrame& source, QSize size) {
   if (!image.isNull() && image.size() != size)
     image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return image;
+}
+
+}  // namespace
+
+QImage videoFrameToImage(const QVideoFrame& source, QSize size) {
+  QImage none;
+  return convertFrame(source, size, none);
 }
 
 namespace {
@@ -232,7 +347,10 @@ class QtVideoStream : public VideoStream {
     if (!size.isValid() || size.isEmpty()) size = size_;
     if (converted_ != frames_ || picture_.size() != size) {
       converted_ = frames_;
-      picture_ = videoFrameToImage(latest_, size);
+      // Two buffers in turn: the one shown last may still be held by whoever drew it.
+      QImage next = convertFrame(latest_, size, spare_);
+      spare_ = std::move(picture_);
+      picture_ = std::move(next);
     }
     return picture_;
   }
@@ -278,7 +396,7 @@ class QtVideoStream : public VideoStream {
   std::unique_ptr<QAudioOutput> audio_;
   std::unique_ptr<QMediaPlayer> player_;
   QVideoFrame latest_;
-  QImage picture_;
+  QImage picture_, spare_;
   QSize size_{0, 0};
   std::uint64_t frames_ = 0, converted_ = 0;
   bool failed_ = false;

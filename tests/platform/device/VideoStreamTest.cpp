@@ -141,6 +141,35 @@ TEST(VideoFrameToImageTest, ConvertsByColourSpaceAndRangeAtFullAndShownSizes) {
   EXPECT_TRUE(device::videoFrameToImage(QVideoFrame()).isNull());
 }
 
+// Scaling on the way works eight pixels at a time where the machine allows, the rest one by one:
+// sizes that are no multiple of eight, shrinking by about the app's 1.5 and growing, in both
+// layouts, must each match the full picture scaled smoothly, opaque to the last column.
+TEST(VideoFrameToImageTest, ScalesAnySizeLikeTheFullPictureScaledSmoothly) {
+  using F = QVideoFrameFormat;
+  struct Case {
+    F::PixelFormat format;
+    QSize source, shown;
+  } cases[] = {
+      {F::Format_YUV420P, {102, 66}, {67, 43}}, {F::Format_NV12, {102, 66}, {67, 43}},
+      {F::Format_YUV420P, {101, 66}, {68, 44}}, {F::Format_NV12, {101, 66}, {68, 44}},
+      {F::Format_YUV420P, {50, 30}, {77, 45}},  {F::Format_NV12, {50, 30}, {77, 45}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.format) + " " + std::to_string(c.source.width()) + "x" +
+                 std::to_string(c.source.height()) + " to " + std::to_string(c.shown.width()) + "x" +
+                 std::to_string(c.shown.height()));
+    const QVideoFrame frame = gradientFrame(c.format, c.source, F::ColorSpace_BT601, F::ColorRange_Video);
+    ASSERT_TRUE(frame.isValid());
+    const QImage full = device::videoFrameToImage(frame);
+    const QImage shown = device::videoFrameToImage(frame, c.shown);
+    ASSERT_EQ(shown.size(), c.shown);
+    const QImage expected = full.scaled(c.shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_LE(maxDifference(shown, expected), 6);
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) ASSERT_EQ(qAlpha(shown.pixel(x, y)), 255) << x << "," << y;
+  }
+}
+
 class QtVideoStreamTest : public ::testing::Test {
  protected:
   void SetUp() override {
