@@ -105,8 +105,9 @@ TEST_F(SynchroStartTest, TheFirstStartSynchronisesBehindTheBandAndParsesTheDeliv
 TEST_F(SynchroStartTest, OfflineWithoutStoredContentLeavesTheListsUnset) {
   server.setRefusing(true);
   boot();
-  ASSERT_TRUE(waitFor([&] { return doc->root() && doc->root()->synchroLoader; }));
-  ASSERT_TRUE(waitFor([&] { return !doc->root()->synchroLoader; }));
+  // A refused connection may end the run within one turn of the loop, band and all: wait for its
+  // end, the message.
+  ASSERT_TRUE(waitFor([&] { return doc->root() && !doc->root()->synchroLoader && topPopup(); }));
   EXPECT_FALSE(GlobalVars::RULES);
   EXPECT_FALSE(GlobalVars::MEDIAS);
   auto popup = topPopup();
