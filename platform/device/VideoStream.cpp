@@ -140,7 +140,7 @@ RowBuffers& rowBuffers() {
 // Converts a 4:2:0 picture at its own size: U and V apart (Step 1) or interleaved (Step 2, V
 // right after U). Two rows and two columns share each chroma sample.
 template <int Step>
-void convert420(const uchar* yPlane, int yStride, const uchar* uPlane, const uchar* vPlane, int cStride,
+void convert420(const uchar* yPlane, int yStride, const uchar* uPlane, const uchar* vPlane, int cStride, int cRows,
                 const YuvCoefficients& k, QImage& out) {
   const int w = out.width(), h = out.height();
   const qsizetype outStride = out.bytesPerLine();
@@ -153,8 +153,10 @@ void convert420(const uchar* yPlane, int yStride, const uchar* uPlane, const uch
   for (int row = 0; row < h; ++row) {
     if (row % 2 == 0) {
       // The chroma of this row pair, each sample written twice (as a 16-bit word of two copies).
-      const uchar* __restrict U = uPlane + (row / 2) * cStride;
-      const uchar* __restrict V = vPlane + (row / 2) * cStride;
+      // An odd last row has a chroma row of its own only where the buffer holds one.
+      const int crow = std::min(row / 2, cRows - 1);
+      const uchar* __restrict U = uPlane + crow * cStride;
+      const uchar* __restrict V = vPlane + crow * cStride;
       std::uint16_t* __restrict u2 = reinterpret_cast<std::uint16_t*>(b.u.data());
       std::uint16_t* __restrict v2 = reinterpret_cast<std::uint16_t*>(b.v.data());
       for (int i = 0; i < pairs; ++i) {
@@ -171,8 +173,8 @@ void convert420(const uchar* yPlane, int yStride, const uchar* uPlane, const uch
 // nearest samples, chroma from the nearest sample. Cheaper than converting at the video's size
 // and scaling after, since only the pixels shown are made.
 template <int Step>
-void convertScaled420(const uchar* yPlane, int yStride, const uchar* uPlane, const uchar* vPlane, int cStride, int srcW,
-                      int srcH, const YuvCoefficients& k, QImage& out) {
+void convertScaled420(const uchar* yPlane, int yStride, const uchar* uPlane, const uchar* vPlane, int cStride,
+                      int cRows, int srcW, int srcH, const YuvCoefficients& k, QImage& out) {
   const int w = out.width(), h = out.height();
   const qsizetype outStride = out.bytesPerLine();
   uchar* const base = out.bits();
@@ -210,7 +212,7 @@ void convertScaled420(const uchar* yPlane, int yStride, const uchar* uPlane, con
     // The vertical filter first, over the whole source row (at most 255 * 256: 16 bits).
     for (int i = 0; i < srcW; ++i) blended[i] = std::uint16_t(A[i] * (256 - fy) + B[i] * fy);
     blended[srcW] = blended[srcW - 1];
-    const int cy = std::min(static_cast<int>((y + 0.5) * srcH / h) / 2, (srcH - 1) / 2);
+    const int cy = std::min({static_cast<int>((y + 0.5) * srcH / h) / 2, (srcH - 1) / 2, cRows - 1});
     const uchar* U = uPlane + cy * cStride;
     const uchar* V = vPlane + cy * cStride;
     auto* const dst = reinterpret_cast<std::uint32_t*>(base + y * outStride);
@@ -251,17 +253,25 @@ QImage convertFrame(const QVideoFrame& source, QSize size, QImage& reuse) {
       const uchar* U = frame.bits(1);
       const uchar* V = planar ? frame.bits(2) : U + 1;
       const int ys = frame.bytesPerLine(0), cs = frame.bytesPerLine(1);
+      // The planes as the buffer holds them: some sources give an odd-height picture one chroma
+      // row less than it needs. Anything that does not hold the picture is not read.
+      const int fw = frame.width(), fh = frame.height();
+      const int chromaWidth = ((fw + 1) / 2) * (nv12 ? 2 : 1);
+      int cRows = cs > 0 ? int(frame.mappedBytes(1) / cs) : 0;
+      if (planar && frame.bytesPerLine(2) == cs) cRows = std::min(cRows, int(frame.mappedBytes(2) / cs));
+      const bool fits = ys >= fw && cs >= chromaWidth && ys > 0 && frame.mappedBytes(0) / ys >= fh && cRows >= 1 &&
+                        (!planar || frame.bytesPerLine(2) == cs);
       const bool same = size == frame.size();
-      if (out.isNull() || !(planar || nv12))
+      if (out.isNull() || !(planar || nv12) || !fits)
         out = QImage();
       else if (same && planar)
-        convert420<1>(Y, ys, U, V, cs, k, out);
+        convert420<1>(Y, ys, U, V, cs, cRows, k, out);
       else if (same)
-        convert420<2>(Y, ys, U, V, cs, k, out);
+        convert420<2>(Y, ys, U, V, cs, cRows, k, out);
       else if (planar)
-        convertScaled420<1>(Y, ys, U, V, cs, frame.width(), frame.height(), k, out);
+        convertScaled420<1>(Y, ys, U, V, cs, cRows, fw, fh, k, out);
       else
-        convertScaled420<2>(Y, ys, U, V, cs, frame.width(), frame.height(), k, out);
+        convertScaled420<2>(Y, ys, U, V, cs, cRows, fw, fh, k, out);
       frame.unmap();
       if (!out.isNull()) return out;
     }

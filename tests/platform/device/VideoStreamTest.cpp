@@ -170,6 +170,29 @@ TEST(VideoFrameToImageTest, ScalesAnySizeLikeTheFullPictureScaledSmoothly) {
   }
 }
 
+// An odd-height 4:2:0 picture may come with one chroma row less than it needs (Qt allocates
+// height / 2 of them): the last picture row takes the last chroma row there is, and nothing past
+// the buffer is read.
+TEST(VideoFrameToImageTest, AnOddHeightPictureReadsOnlyTheChromaRowsItsBufferHolds) {
+  using F = QVideoFrameFormat;
+  for (F::PixelFormat pixelFormat : {F::Format_YUV420P, F::Format_NV12}) {
+    SCOPED_TRACE(std::to_string(pixelFormat));
+    const QSize size(117, 65);
+    QVideoFrame frame(F(size, pixelFormat));
+    ASSERT_TRUE(frame.map(QVideoFrame::WriteOnly));
+    std::fill_n(frame.bits(0), frame.mappedBytes(0), uchar(120));
+    for (int plane = 1; plane < frame.planeCount(); ++plane) std::fill_n(frame.bits(plane), frame.mappedBytes(plane), uchar(128));
+    frame.unmap();
+    for (const QSize shown : {size, QSize(77, 43)}) {
+      const QImage image = device::videoFrameToImage(frame, shown);
+      ASSERT_EQ(image.size(), shown);
+      // Grey throughout, the last row too.
+      EXPECT_EQ(image.pixel(shown.width() / 2, shown.height() - 1), image.pixel(shown.width() / 2, 0));
+      EXPECT_EQ(qRed(image.pixel(0, shown.height() - 1)), qBlue(image.pixel(0, shown.height() - 1)));
+    }
+  }
+}
+
 class QtVideoStreamTest : public ::testing::Test {
  protected:
   void SetUp() override {
