@@ -34,6 +34,7 @@ class ScreenManagerTest : public ShellTest {
 TEST_F(ScreenManagerTest, OpenAndCloseOnIosInOrder) {
   caps->versionText = "IOS 17,0,0";
   registerScreen("DriveMode");
+  GlobalVars::DEBUG_MODE = true;  // no first-run screens
   boot();
   pump();
   EXPECT_EQ(GlobalVars::CURRENT_SCREEN, "[class LoadingComponent]");
@@ -97,6 +98,7 @@ TEST_F(ScreenManagerTest, RecommendationReturnsToTheScreenBelowWithoutTheMenu) {
 }
 
 TEST_F(ScreenManagerTest, UnknownOrClosedScreensStillRunTheCloseSteps) {
+  writeConfig(KORVEL_APP_VERSION);  // a later run: no first-run screens
   boot();
   pump();
   watch();
@@ -151,6 +153,7 @@ class UncreatableScreenTest : public ScreenManagerTest, public ::testing::WithPa
 
 TEST_P(UncreatableScreenTest, TakesNoOrientationStepNorLock) {
   caps->versionText = GetParam().system;
+  GlobalVars::DEBUG_MODE = true;  // no first-run screens
   boot();
   pump();
   if (GetParam().landscape) {
