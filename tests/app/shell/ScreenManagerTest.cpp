@@ -102,9 +102,9 @@ TEST_F(ScreenManagerTest, UnknownOrClosedScreensStillRunTheCloseSteps) {
   boot();
   pump();
   watch();
-  start(NavEvents::NavEvent_COPYRIGHT_START);  // this build has no such screen: nothing opens
+  start(NavEvents::NavEvent_PRODUCTLIST_START);  // this build has no such screen: nothing opens
   EXPECT_EQ(GlobalVars::CURRENT_SCREEN, "[class LoadingComponent]");
-  start(NavEvents::NavEvent_COPYRIGHT_STOP);
+  start(NavEvents::NavEvent_PRODUCTLIST_STOP);
   EXPECT_EQ(GlobalVars::CURRENT_SCREEN, "NONE");
   EXPECT_EQ(events, (std::vector<std::string>{"NavEvent_RESUME", "NavEvent_SET_ASPECT:any",
                                               "NavEvent_FORCE_CONTEXT3D_CREATE"}));
