@@ -129,12 +129,6 @@ void ConfigComponent::layout(bool landscape) {
   if (pokko->width() > 0) pokko->setScale(0.3 * std::min(W, H) / pokko->width());
   pokko->setPosition(W - pokko->width(), headerBottom - pokko->height() / 2);
 
-  groups_->setDirection(landscape ? controls::LayoutGroup::Direction::Horizontal
-                                  : controls::LayoutGroup::Direction::Vertical);
-  const double free = H - headerBottom;
-  groups_->setPosition((W - groups_->groupWidth()) / 2,
-                       headerBottom + std::max(pokko->height() / 2, (free - groups_->groupHeight()) / 4));
-
   const double bottom = H - 0.03 * H;
   if (backButton) {
     backButton->setPosition(0.02 * W, bottom - backButton->height());
@@ -142,6 +136,16 @@ void ConfigComponent::layout(bool landscape) {
   } else {
     okButton->setPosition((W - okButton->width()) / 2, bottom - okButton->height());
   }
+
+  groups_->setDirection(landscape ? controls::LayoutGroup::Direction::Horizontal
+                                  : controls::LayoutGroup::Direction::Vertical);
+  // Below the header (and the mascot's lower half in portrait), above the OK button.
+  const double free = okButton->y() - headerBottom;
+  double y = headerBottom + (landscape ? (free - groups_->groupHeight()) / 2
+                                       : std::max(pokko->height() / 2, (free - groups_->groupHeight()) / 4));
+  y = std::max(headerBottom + 10, std::min(y, okButton->y() - 20 - groups_->groupHeight()));
+  groups_->setPosition((W - groups_->groupWidth()) / 2, y);
+
   versionText->setPosition(W - versionText->width() - 0.02 * W, bottom - versionText->height());
   if (chooserLayer) {
     chooserLayer->setWidth(W);

@@ -94,7 +94,7 @@ void LegalDisclaimer::layout(bool landscape) {
   if (hidden->parent() == this) removeChild(hidden.get());
   if (shown->parent() != this) addChildAt(shown, std::max(0, getChildIndex(scroll.get())));
   shown->setScale(1);
-  const double mascotSide = (landscape ? 0.22 : 0.3) * std::min(W, H);
+  const double mascotSide = (landscape ? 0.22 : 0.2) * std::min(W, H);
   if (shown->width() > 0) shown->setScale(mascotSide / shown->width());
   shown->setPosition(W - shown->width() - 0.02 * W, 0.02 * H);
 
