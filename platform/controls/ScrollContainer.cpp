@@ -159,6 +159,8 @@ void ScrollContainer::onTouch(vesto::TouchEvent& e) {
         // The items follow the finger from the end of the slop on, without a jump.
         touchStartY_ += y > touchStartY_ ? DRAG_SLOP : -DRAG_SLOP;
         claim_->claim(t->global);
+        core::Event cancel(TOUCH_CANCEL, false);
+        content_->broadcastEvent(cancel);
       }
       setVerticalScrollPosition(posStart_ - (y - touchStartY_));
       break;

@@ -24,7 +24,8 @@ class DragClaim;
 //   position stays between 0 and maxVerticalScrollPosition() (no overshoot, no animation).
 // - A touch that begins inside the viewport is the container's: its TouchEvents go no further
 //   up the tree (a menu listening on the stage does not move), and once the drag starts every
-//   other gesture of that touch fails (no tap on an item or on a page around the container).
+//   other gesture of that touch fails (no tap on an item or on a page around the container)
+//   and the items hear TOUCH_CANCEL (a Button under the finger does not trigger).
 // - Items are placed by hand, or one under the other by the vertical layout (gap, horizontal
 //   alignment within the viewport width). Sizes are read again on every frame while the
 //   container is on the stage, and at once by updateLayout().
@@ -36,6 +37,10 @@ class ScrollContainer : public vesto::DisplayObjectContainer {
  public:
   // Dispatched (not bubbling) on the container whenever the scroll position changes.
   static inline const std::string SCROLL = "scroll";
+  // Broadcast (not bubbling) to every listening object among the items when a drag starts: a
+  // control that follows the touch (a Button's pressed look) lets it go, so that the end of the
+  // drag over it does not count as a press.
+  static inline const std::string TOUCH_CANCEL = "touchCancel";
   // The movement (stage pixels) after which a touch becomes a drag.
   static constexpr double DRAG_SLOP = 8;
 

@@ -154,6 +154,24 @@ TEST_F(ControlsTest, ADragInsideMovesNeitherTheMenuNorStartsATap) {
   tap({400, 800});
   EXPECT_EQ(pageTaps, 1);
   EXPECT_GT(menuTouches, 0);
+
+  // A button among the items lets a drag go: it is not pressed when the finger lifts over it.
+  auto button = std::make_shared<controls::Button>();
+  button->setSkin(controls::Button::State::Up, std::make_shared<Box>(100, 100));
+  sc->addItem(button);
+  sc->setVerticalScrollPosition(1e9);
+  int triggered = 0;
+  button->addEventListener(controls::Button::TRIGGERED, nullptr, "t", [&](core::Event&) { ++triggered; });
+  const QPointF on = button->getBounds(nullptr).center();
+  touch(TouchPhase::Began, on);
+  EXPECT_EQ(button->currentState(), controls::Button::State::Down);
+  touch(TouchPhase::Moved, on + QPointF(0, 12));
+  EXPECT_EQ(button->currentState(), controls::Button::State::Up);
+  touch(TouchPhase::Moved, on);
+  touch(TouchPhase::Ended, on);
+  EXPECT_EQ(triggered, 0);
+  tap(on);
+  EXPECT_EQ(triggered, 1);
 }
 
 TEST_F(ControlsTest, ZeroNegativeOrNonFiniteHeightShowsNothingAndBreaksNothing) {
