@@ -95,7 +95,7 @@ void SafetyZoneServices::call(Service service) {
   if (!st) return;
   endPending();
   pending_ = service;
-  pendingStage_ = st;
+  pendingStage_ = st->sharedSelf();
   st->addEventListener(MoodEvents::MoodEvents_CLOSE, this, &SafetyZoneServices::onPick);
   st->addEventListener(NavEvents::NavEvent_CHOOSE_STOP, this, &SafetyZoneServices::endPending);
   sendOnStage(NavEvents::NavEvent_CHOOSE_START);
@@ -111,9 +111,9 @@ void SafetyZoneServices::onPick(core::Event& e) {
 
 void SafetyZoneServices::endPending() {
   pending_ = Service::None;
-  if (pendingStage_) {
-    pendingStage_->removeEventListener(MoodEvents::MoodEvents_CLOSE, this, &SafetyZoneServices::onPick);
-    pendingStage_->removeEventListener(NavEvents::NavEvent_CHOOSE_STOP, this, &SafetyZoneServices::endPending);
+  if (auto st = pendingStage_.lock()) {
+    st->removeEventListener(MoodEvents::MoodEvents_CLOSE, this, &SafetyZoneServices::onPick);
+    st->removeEventListener(NavEvents::NavEvent_CHOOSE_STOP, this, &SafetyZoneServices::endPending);
   }
-  pendingStage_ = nullptr;
+  pendingStage_.reset();
 }

@@ -42,6 +42,6 @@ class SafetyZoneServices : public CategoryPage {
   void endPending();
 
   Service pending_ = Service::None;
-  vesto::Stage* pendingStage_ = nullptr;
+  std::weak_ptr<vesto::DisplayObject> pendingStage_;
   std::shared_ptr<vesto::Image> pokko;
 };
