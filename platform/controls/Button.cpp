@@ -34,6 +34,12 @@ double side(double v) { return std::isfinite(v) && v >= 0 ? v : -1; }
 Button::Button(const QString& label) : label_(std::make_shared<Label>(label)) {
   addChild(label_);
   addEventListener(vesto::TouchEvent::TOUCH, this, &Button::onTouch);
+  addEventListener("touchCancel", this, "cancel", [this](core::Event&) {
+    if (touchId_ < 0) return;
+    touchId_ = -1;
+    pressed_ = false;
+    refresh();
+  });
   refresh();
 }
 

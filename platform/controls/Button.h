@@ -14,7 +14,8 @@ namespace controls {
 
 // A push button: a skin (any display object, usually an Image) and a label, both chosen by
 // the button's state. It shows the down look while a touch that began on it is over it, and
-// dispatches TRIGGERED when that touch ends on it.
+// dispatches TRIGGERED when that touch ends on it. A "touchCancel" event on the button (a
+// scroll container around it starts a drag) drops the touch: no TRIGGERED follows.
 //
 // A state without a skin or a label format of its own borrows one: Down, Disabled and
 // SelectedUp borrow Up's; SelectedDown borrows SelectedUp's, then Up's.

@@ -1052,6 +1052,124 @@ std::vector<Video> videos() {
   return {{"intro", QSize(960, 540), 8, introFrame}, {"reward", QSize(640, 480), 4, rewardFrame}};
 }
 
+// The scroll-bar thumb of every scrolling text and list: a slim rounded bar.
+QImage scrollThumb() {
+  Canvas c(12, 120);
+  c.p.setPen(Qt::NoPen);
+  c.p.setBrush(QColor(255, 255, 255, 190));
+  c.p.drawRoundedRect(QRectF(2, 2, 8, 116), 4, 4);
+  return c.image;
+}
+
+// The disclaimer's check box: an empty square (passive) or one with a tick (active).
+QImage checkBox(bool ticked) {
+  const int side = 64;
+  Canvas c(side, side);
+  QPainter& p = c.p;
+  p.setPen(QPen(kWhite, 4));
+  p.setBrush(QColor(0, 0, 0, 90));
+  p.drawRoundedRect(QRectF(4, 4, side - 8, side - 8), 8, 8);
+  if (ticked) {
+    QPainterPath tick;
+    tick.moveTo(16, 33);
+    tick.lineTo(28, 45);
+    tick.lineTo(49, 19);
+    p.strokePath(tick, inkPen(8, kRed));
+  }
+  return c.image;
+}
+
+// The disclaimer's mascot holding up a warning sign, upright or wide.
+QImage pokkoDisclaimer(bool landscape) {
+  const int w = landscape ? 360 : 260, h = landscape ? 260 : 340;
+  Canvas c(w, h);
+  QPainter& p = c.p;
+  const QPointF sign(landscape ? w * 0.72 : w * 0.5, landscape ? h * 0.32 : h * 0.24);
+  const qreal s = landscape ? 70 : 64;
+  QPainterPath triangle;
+  triangle.moveTo(sign.x(), sign.y() - s);
+  triangle.lineTo(sign.x() + s * 1.1, sign.y() + s * 0.8);
+  triangle.lineTo(sign.x() - s * 1.1, sign.y() + s * 0.8);
+  triangle.closeSubpath();
+  p.fillPath(triangle, kYellow);
+  p.strokePath(triangle, inkPen(6, kRed));
+  fillTextIn(p, QRectF(sign.x() - s * 0.3, sign.y() - s * 0.45, s * 0.6, s * 1.1), QStringLiteral("!"),
+             brandFont(90, true), kInk);
+  drawMascotWithArms(p, QPointF(landscape ? w * 0.3 : w * 0.5, landscape ? h * 0.58 : h * 0.7), landscape ? 80 : 70,
+                     true);
+  return c.image;
+}
+
+// The settings screen's mascot.
+QImage configPokko() {
+  Canvas c(300, 300);
+  drawMascotWithArms(c.p, QPointF(150, 160), 100, true);
+  return c.image;
+}
+
+// The settings screen's country box: a dark rounded field with a white rim.
+QImage countryBox() {
+  Canvas c(420, 80);
+  c.p.setPen(QPen(kWhite, 3));
+  c.p.setBrush(QColor(0, 0, 0, 120));
+  c.p.drawRoundedRect(QRectF(2, 2, 416, 76), 14, 14);
+  return c.image;
+}
+
+// The country box's arrow: a downward chevron in a disc, light (passive) or inverted (active).
+QImage chooserArrow(bool active) {
+  const int side = 80;
+  Canvas c(side, side);
+  QPainter& p = c.p;
+  p.setPen(active ? Qt::NoPen : QPen(kWhite, 4));
+  p.setBrush(active ? kWhite : QColor(0, 0, 0, 110));
+  p.drawEllipse(QRectF(3, 3, side - 6, side - 6));
+  QPainterPath chevron;
+  chevron.moveTo(24, 32);
+  chevron.lineTo(40, 50);
+  chevron.lineTo(56, 32);
+  p.strokePath(chevron, inkPen(8, active ? kInk : kWhite));
+  return c.image;
+}
+
+// A language flag: the German tricolour or the British one, bright with a white rim when
+// selected (active), dimmed when not.
+QImage flag(bool german, bool active) {
+  const int w = 120, h = 80;
+  Canvas c(w, h);
+  QPainter& p = c.p;
+  const QRectF field(6, 6, w - 12, h - 12);
+  p.save();
+  QPainterPath clip;
+  clip.addRoundedRect(field, 6, 6);
+  p.setClipPath(clip);
+  if (german) {
+    const qreal band = field.height() / 3;
+    p.fillRect(QRectF(field.left(), field.top(), field.width(), band), QColor(0, 0, 0));
+    p.fillRect(QRectF(field.left(), field.top() + band, field.width(), band), QColor(0xDD, 0, 0));
+    p.fillRect(QRectF(field.left(), field.top() + 2 * band, field.width(), band + 1), QColor(0xFF, 0xCE, 0));
+  } else {
+    p.fillRect(field, QColor(0x01, 0x21, 0x69));
+    p.setPen(QPen(kWhite, 14));
+    p.drawLine(field.topLeft(), field.bottomRight());
+    p.drawLine(field.bottomLeft(), field.topRight());
+    p.setPen(QPen(QColor(0xC8, 0x10, 0x2E), 5));
+    p.drawLine(field.topLeft(), field.bottomRight());
+    p.drawLine(field.bottomLeft(), field.topRight());
+    const QPointF m = field.center();
+    p.fillRect(QRectF(field.left(), m.y() - 10, field.width(), 20), kWhite);
+    p.fillRect(QRectF(m.x() - 10, field.top(), 20, field.height()), kWhite);
+    p.fillRect(QRectF(field.left(), m.y() - 6, field.width(), 12), QColor(0xC8, 0x10, 0x2E));
+    p.fillRect(QRectF(m.x() - 6, field.top(), 12, field.height()), QColor(0xC8, 0x10, 0x2E));
+  }
+  if (!active) p.fillRect(field, QColor(0, 0, 0, 130));
+  p.restore();
+  p.setPen(QPen(active ? kWhite : QColor(255, 255, 255, 90), active ? 5 : 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(field, 6, 6);
+  return c.image;
+}
+
 // Writes every frame of a video as raw 32-bit BGRA pictures to stdout, for ffmpeg to encode.
 int writeVideoFrames(const QString& name) {
   for (const Video& v : videos()) {
@@ -1151,6 +1269,19 @@ std::vector<Picture> pictures() {
       {"assets/navigation/assistanceMan.png", [] { return helperFigure(kBlue); }},
       {"assets/navigation/accidentCar.png", [] { return carPicture(true); }},
       {"assets/navigation/accidentMan.png", [] { return helperFigure(kRed); }},
+      {"assets/navigation/cursore.png", scrollThumb},
+      {"assets/navigation/ckeckBox_passive.png", [] { return checkBox(false); }},
+      {"assets/navigation/ckeckBox_active.png", [] { return checkBox(true); }},
+      {"assets/navigation/pokkoDisclaimerPortrait.png", [] { return pokkoDisclaimer(false); }},
+      {"assets/navigation/pokkoDisclaimerLandscape.png", [] { return pokkoDisclaimer(true); }},
+      {"assets/config/pokko.png", configPokko},
+      {"assets/config/country.png", countryBox},
+      {"assets/config/arrowPassif.png", [] { return chooserArrow(false); }},
+      {"assets/config/arrowActif.png", [] { return chooserArrow(true); }},
+      {"assets/config/dePassif.png", [] { return flag(true, false); }},
+      {"assets/config/deActif.png", [] { return flag(true, true); }},
+      {"assets/config/enPassif.png", [] { return flag(false, false); }},
+      {"assets/config/enActif.png", [] { return flag(false, true); }},
       {"assets/embedded/skipOffCls.png", [] { return skipButton(false); }},
       {"assets/embedded/skipOnCls.png", [] { return skipButton(true); }},
       {"assets/embedded/thunderstormCls.png", thunderstormPictogram},

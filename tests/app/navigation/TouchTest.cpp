@@ -14,7 +14,7 @@ struct LockCase {
 
 TEST_F(MenuTest, FirstMovementOverOnePixelLocksTheAxis) {
   bootMenu();
-  goTo(4, 1);  // pages on every side, and no tap of its own
+  goTo(4, 2);  // pages above, below and left, and no tap in the middle
   const LockCase cases[] = {
       {"tie locks y", {{3, 3}}, "y", {0, 0}, {0, 3}},
       {"mostly horizontal", {{5, 2}, {4, 6}}, "x", {9, 0}, {0, 0}},
@@ -33,7 +33,7 @@ TEST_F(MenuTest, FirstMovementOverOnePixelLocksTheAxis) {
     touch(vesto::TouchPhase::Ended, lastPoint);
     frames(12);
     EXPECT_EQ(grid->currentIndexNavX, 4);
-    EXPECT_EQ(grid->currentIndexNavY, 1);
+    EXPECT_EQ(grid->currentIndexNavY, 2);
   }
 }
 

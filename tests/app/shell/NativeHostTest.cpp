@@ -55,6 +55,7 @@ TEST_F(ShellTest, OrientationLockCountsRequestsAndCancelsTurns) {
 TEST_F(ShellTest, BackKeyClosesTheScreenInFront) {
   registerScreen("DriveMode");
   registerScreen("PhotoBooth");
+  writeConfig(KORVEL_APP_VERSION);  // a later run: no first-run screens
   boot();
   pump();
   auto& application = device::Services::application();

@@ -183,6 +183,7 @@ TEST_F(PopupTest, APopupClosedWhileAScreenIsOpenGivesTheMenuItsTouchesBackWhenTh
 
 TEST_F(PopupTest, AHeadlessRunClosesEachPopupAsSoonAsItShows) {
   caps->closePopups = true;
+  writeConfig(KORVEL_APP_VERSION);  // a later run: no first-run screens
   boot();
   pump();
   int closed = 0;
@@ -197,6 +198,7 @@ TEST_F(PopupTest, AHeadlessRunClosesEachPopupAsSoonAsItShows) {
 }
 
 TEST_F(PopupTest, BeforeAnyCloseAPopupLeavesTheMenuTouchesOn) {
+  writeConfig(KORVEL_APP_VERSION);  // a later run: no first-run screens
   boot();
   pump();
   manager().showKorvelPopup("hello");

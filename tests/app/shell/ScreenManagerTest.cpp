@@ -34,6 +34,7 @@ class ScreenManagerTest : public ShellTest {
 TEST_F(ScreenManagerTest, OpenAndCloseOnIosInOrder) {
   caps->versionText = "IOS 17,0,0";
   registerScreen("DriveMode");
+  GlobalVars::DEBUG_MODE = true;  // no first-run screens
   boot();
   pump();
   EXPECT_EQ(GlobalVars::CURRENT_SCREEN, "[class LoadingComponent]");
@@ -97,12 +98,13 @@ TEST_F(ScreenManagerTest, RecommendationReturnsToTheScreenBelowWithoutTheMenu) {
 }
 
 TEST_F(ScreenManagerTest, UnknownOrClosedScreensStillRunTheCloseSteps) {
+  writeConfig(KORVEL_APP_VERSION);  // a later run: no first-run screens
   boot();
   pump();
   watch();
-  start(NavEvents::NavEvent_COPYRIGHT_START);  // this build has no such screen: nothing opens
+  start(NavEvents::NavEvent_PRODUCTLIST_START);  // this build has no such screen: nothing opens
   EXPECT_EQ(GlobalVars::CURRENT_SCREEN, "[class LoadingComponent]");
-  start(NavEvents::NavEvent_COPYRIGHT_STOP);
+  start(NavEvents::NavEvent_PRODUCTLIST_STOP);
   EXPECT_EQ(GlobalVars::CURRENT_SCREEN, "NONE");
   EXPECT_EQ(events, (std::vector<std::string>{"NavEvent_RESUME", "NavEvent_SET_ASPECT:any",
                                               "NavEvent_FORCE_CONTEXT3D_CREATE"}));
@@ -151,6 +153,7 @@ class UncreatableScreenTest : public ScreenManagerTest, public ::testing::WithPa
 
 TEST_P(UncreatableScreenTest, TakesNoOrientationStepNorLock) {
   caps->versionText = GetParam().system;
+  GlobalVars::DEBUG_MODE = true;  // no first-run screens
   boot();
   pump();
   if (GetParam().landscape) {

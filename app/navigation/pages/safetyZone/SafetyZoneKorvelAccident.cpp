@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "globalvars/GlobalVars.h"
+#include "events/NavEvents.h"
 #include "navigation/pages/PageLayout.h"
+#include "safety/PhoneCall.h"
+#include "safety/SafetyHelper.h"
 
 SafetyZoneKorvelAccident::SafetyZoneKorvelAccident(const QString&, const QString&, unsigned color)
     : CategoryPage("SAFETY_ZONE_WS_TITLE", "SAFETY_ZONE_KORVEL_ACCIDENT_SUBTITLE", color) {}
@@ -20,6 +23,23 @@ void SafetyZoneKorvelAccident::initSpecificElement() {
   info->setSkin(controls::Button::State::Down, picture("infoActif", 0, 0));
   info->setPivotX(info->width());
   info->setPivotY(info->height());
+  onTap([] { call(); }, accident.get());
+  onTap(
+      [this] {
+        NavEvents e(NavEvents::NavEvent_ABOUTACCIDENT_START);
+        dispatchEvent(e);
+      },
+      info.get());
+}
+
+void SafetyZoneKorvelAccident::call() {
+  const QString home = GlobalVars::countryValue;
+  const QStringList numbers = SafetyHelper::getAccident(home);
+  if (home == QLatin1String("Other") || numbers.size() < 2) {
+    PhoneCall::dial({});
+    return;
+  }
+  PhoneCall::dial(home == GlobalVars::currentCountrieFromGps ? numbers[0] : numbers[1]);
 }
 
 void SafetyZoneKorvelAccident::addSpecificElement() {

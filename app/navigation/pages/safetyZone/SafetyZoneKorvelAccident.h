@@ -10,6 +10,11 @@
 class SafetyZoneKorvelAccident : public CategoryPage {
  public:
   SafetyZoneKorvelAccident(const QString& title = "", const QString& subtitle = "", unsigned color = 0xFFFFFF);
+  // Dials the accident hotline of the home country, chosen as for the assistance.
+  static void call();
+
+  std::shared_ptr<controls::Button> info;
+  std::shared_ptr<controls::Button> accident;
 
  protected:
   void initSpecificElement() override;
@@ -21,6 +26,4 @@ class SafetyZoneKorvelAccident : public CategoryPage {
   void layout(bool landscape);
   std::shared_ptr<vesto::Image> car;
   std::shared_ptr<vesto::Image> man;
-  std::shared_ptr<controls::Button> info;
-  std::shared_ptr<controls::Button> accident;
 };

@@ -4,6 +4,8 @@
 
 #include "globalvars/GlobalVars.h"
 #include "navigation/pages/PageLayout.h"
+#include "events/NavEvents.h"
+#include "safety/PhoneCall.h"
 #include "safety/SafetyHelper.h"
 
 SafetyZoneKorvelCare::SafetyZoneKorvelCare(const QString&, const QString&, unsigned color)
@@ -22,12 +24,29 @@ void SafetyZoneKorvelCare::initSpecificElement() {
   careText = std::make_shared<vesto::TextField>(W() / 2, 60, callText(), "korvelHd", GlobalVars::titleSize * GlobalVars::layoutScaleY(),
                                                 0xFFFFFF);
   careText->setAutoSize(vesto::AutoSize::Vertical);
-  careText->setTouchable(false);
   info = std::make_shared<controls::Button>();
   info->setSkin(controls::Button::State::Up, picture("infoPassif", 0, 0));
   info->setSkin(controls::Button::State::Down, picture("infoActif", 0, 0));
   info->setPivotX(info->width());
   info->setPivotY(info->height());
+  onTap([] { call(); }, care.get());
+  onTap([] { call(); }, careText.get());
+  onTap(
+      [this] {
+        NavEvents e(NavEvents::NavEvent_ABOUTCARE_START);
+        dispatchEvent(e);
+      },
+      info.get());
+}
+
+void SafetyZoneKorvelCare::call() {
+  const QString home = GlobalVars::countryValue;
+  const QStringList numbers = SafetyHelper::getCare(home);
+  if (home == QLatin1String("Other") || numbers.size() < 2) {
+    PhoneCall::dial({});
+    return;
+  }
+  PhoneCall::dial(home == GlobalVars::currentCountrieFromGps ? numbers[0] : numbers[1]);
 }
 
 void SafetyZoneKorvelCare::addSpecificElement() {

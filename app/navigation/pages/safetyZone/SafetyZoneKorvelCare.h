@@ -12,6 +12,13 @@ class SafetyZoneKorvelCare : public CategoryPage {
   SafetyZoneKorvelCare(const QString& title = "", const QString& subtitle = "", unsigned color = 0xFFFFFF);
   // The call button's text: "CALL " and the assistance's name for the home country.
   QString callText() const;
+  // Dials the assistance of the home country: the local number inside it, the international one
+  // elsewhere or while the position is unknown.
+  static void call();
+
+  std::shared_ptr<controls::Button> info;
+  std::shared_ptr<vesto::Image> care;
+  std::shared_ptr<vesto::TextField> careText;
 
  protected:
   void initSpecificElement() override;
@@ -23,7 +30,4 @@ class SafetyZoneKorvelCare : public CategoryPage {
   void layout(bool landscape);
   std::shared_ptr<vesto::Image> car;
   std::shared_ptr<vesto::Image> man;
-  std::shared_ptr<controls::Button> info;
-  std::shared_ptr<vesto::Image> care;
-  std::shared_ptr<vesto::TextField> careText;
 };

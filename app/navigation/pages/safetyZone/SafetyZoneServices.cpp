@@ -2,7 +2,13 @@
 
 #include "controls/Button.h"
 #include "label/KorvelCustomLabel.h"
+#include "events/MoodEvents.h"
+#include "events/NavEvents.h"
+#include "globalvars/GlobalVars.h"
 #include "navigation/pages/PageLayout.h"
+#include "safety/PhoneCall.h"
+#include "safety/SafetyHelper.h"
+#include "vesto/Stage.h"
 
 SafetyZoneServices::SafetyZoneServices(const QString&, const QString&, unsigned color)
     : CategoryPage("SAFETY_ZONE_WS_TITLE", "SAFETY_ZONE_SERVICES_SUBTITLE", color) {}
@@ -17,6 +23,8 @@ void SafetyZoneServices::initSpecificElement() {
     b->setPivotX(b->width() / 2);
     b->setPivotY(b->height() / 2);
     buttons.push_back(b);
+    const Service service = buttons.size() == 1 ? Service::Police : buttons.size() == 2 ? Service::FireBrigade : Service::Ambulance;
+    onTap([this, service] { call(service); }, b.get());
     auto l = std::make_shared<KorvelCustomLabel>(text(key), 300);
     l->setTouchable(false);
     labels.push_back(l);
@@ -55,4 +63,57 @@ void SafetyZoneServices::landscapeHandler() {
   keepRatio(pokko.get(), 0.38);
   sizer().getPosition("DR", pokko.get(), 0, 0);
   layoutButtons(true);
+}
+
+QString SafetyZoneServices::numberOf(Service service, const QString& code) {
+  switch (service) {
+    case Service::Police:
+      return SafetyHelper::getPolice(code);
+    case Service::FireBrigade:
+      return SafetyHelper::getFire(code);
+    case Service::Ambulance:
+      return SafetyHelper::getEmergency(code);
+    case Service::None:
+      break;
+  }
+  return {};
+}
+
+void SafetyZoneServices::call(Service service) {
+  if (service == Service::None) return;
+  const QString position = GlobalVars::currentCountrieFromGps;
+  // An emergency call never fails only because the position's country gave no number: the user
+  // is asked for the country instead.
+  if (!position.isNull()) {
+    const QString number = numberOf(service, position);
+    if (PhoneCall::hasNumber(number)) {
+      PhoneCall::dial(number);
+      return;
+    }
+  }
+  vesto::Stage* st = stage();
+  if (!st) return;
+  endPending();
+  pending_ = service;
+  pendingStage_ = st->sharedSelf();
+  st->addEventListener(MoodEvents::MoodEvents_CLOSE, this, &SafetyZoneServices::onPick);
+  st->addEventListener(NavEvents::NavEvent_CHOOSE_STOP, this, &SafetyZoneServices::endPending);
+  sendOnStage(NavEvents::NavEvent_CHOOSE_START);
+}
+
+void SafetyZoneServices::onPick(core::Event& e) {
+  auto* pick = dynamic_cast<MoodEvents*>(&e);
+  if (!pick || pending_ == Service::None) return;
+  const Service service = pending_;
+  endPending();
+  PhoneCall::dial(numberOf(service, SafetyHelper::getCountryCodeFromName(pick->mood)));
+}
+
+void SafetyZoneServices::endPending() {
+  pending_ = Service::None;
+  if (auto st = pendingStage_.lock()) {
+    st->removeEventListener(MoodEvents::MoodEvents_CLOSE, this, &SafetyZoneServices::onPick);
+    st->removeEventListener(NavEvents::NavEvent_CHOOSE_STOP, this, &SafetyZoneServices::endPending);
+  }
+  pendingStage_.reset();
 }

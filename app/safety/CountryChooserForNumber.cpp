@@ -1,0 +1,66 @@
+#include "safety/CountryChooserForNumber.h"
+
+#include "ColorHeader.h"
+#include "button/PictureButton.h"
+#include "controls/List.h"
+#include "events/MoodEvents.h"
+#include "events/NavEvents.h"
+#include "locale/CatalogueText.h"
+#include "locale/LanguageValue.h"
+#include "vesto/Stage.h"
+
+CountryChooserForNumber::CountryChooserForNumber(const QString&, const QString&, unsigned, bool needLoad)
+    : BasicView(catalogueText("CONFIGURATION_TITLE"), catalogueText("WICH"), 0xFFFFFF, needLoad),
+      names(GlobalVars::languageValue == LanguageValue::de ? GlobalVars::countryDe : GlobalVars::countryUs) {}
+
+void CountryChooserForNumber::initSpecificElement() {
+  list = std::make_shared<controls::List>();
+  controls::TextFormat f;
+  f.font = "korvelHd";
+  f.size = 42 * GlobalVars::layoutScaleX();
+  f.color = 0xFFFFFF;
+  f.align = vesto::HAlign::Left;
+  list->setRowFormat(f);
+  list->setRowGap(30);
+  list->setThumb(std::make_shared<vesto::Image>(
+      GlobalVars::ASSETS_MANAGER_NAVIGATION ? GlobalVars::ASSETS_MANAGER_NAVIGATION->getTexture("cursore") : nullptr));
+  list->setRows(names);
+  list->addEventListener(controls::ListEvent::PICK, this, "pick", [this](core::Event& e) {
+    if (closing_) return;
+    vesto::Stage* st = stage();
+    if (!st) return;
+    MoodEvents pick(MoodEvents::MoodEvents_CLOSE);
+    pick.mood = static_cast<controls::ListEvent&>(e).text;
+    st->dispatchEvent(pick);
+    close();
+  });
+  backButton = std::make_shared<PictureButton>("back_passive", "back_active");
+  backButton->onTap([this] { close(); });
+}
+
+void CountryChooserForNumber::addSpecificElement() {
+  addChild(list);
+  addChild(backButton);
+}
+
+void CountryChooserForNumber::close() {
+  if (closing_) return;
+  closing_ = true;
+  backButton->stopTaps();
+  if (vesto::Stage* st = stage()) {
+    NavEvents stop(NavEvents::NavEvent_CHOOSE_STOP);
+    st->dispatchEvent(stop);
+  }
+}
+
+void CountryChooserForNumber::layout() {
+  vesto::Stage* st = stage();
+  if (!st) return;
+  const double W = st->stageWidth(), H = st->stageHeight();
+  const double bottom = H - 0.03 * H;
+  backButton->setPosition(0.02 * W, bottom - backButton->height());
+  const double top = header->y() + header->height() + 30;
+  const double margin = 40 * GlobalVars::layoutScaleX();
+  list->setPosition(margin, top);
+  list->setViewSize(W - 2 * margin, backButton->y() - 20 - top);
+}
