@@ -159,7 +159,7 @@ TEST_F(SafetyCallTest, AssistanceAndHotlineDialTheHomeCountrysLocalOrInternation
     } else {
       auto page = std::dynamic_pointer_cast<SafetyZoneKorvelCare>(grid->currentPage());
       ASSERT_TRUE(page);
-      tapOn(page->care.get());
+      tapOn(page->careButton->button.get());
     }
     EXPECT_EQ(outcome(), c.result) << popups.join("|").toStdString();
     TearDown();
@@ -175,7 +175,7 @@ TEST_F(SafetyCallTest, CareButtonNamesTheHomeCountrysServiceOrSaysCallAlone) {
     goTo(4, 2);
     auto page = std::dynamic_pointer_cast<SafetyZoneKorvelCare>(grid->currentPage());
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->careText->text(), text);
+    EXPECT_EQ(page->careButton->text->text(), text);
     TearDown();
     SetUp();
   }

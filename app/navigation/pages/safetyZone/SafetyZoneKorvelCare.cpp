@@ -5,6 +5,7 @@
 #include "globalvars/GlobalVars.h"
 #include "navigation/pages/PageLayout.h"
 #include "events/NavEvents.h"
+#include "safety/CareButton.h"
 #include "safety/PhoneCall.h"
 #include "safety/SafetyHelper.h"
 
@@ -20,17 +21,16 @@ QString SafetyZoneKorvelCare::callText() const {
 void SafetyZoneKorvelCare::initSpecificElement() {
   car = picture("assistanceCar");
   man = picture("assistanceMan", 0, 1);
-  care = picture("care");
-  careText = std::make_shared<vesto::TextField>(W() / 2, 60, callText(), "korvelHd", GlobalVars::titleSize * GlobalVars::layoutScaleY(),
-                                                0xFFFFFF);
-  careText->setAutoSize(vesto::AutoSize::Vertical);
+  auto careTexture = GlobalVars::ASSETS_MANAGER_NAVIGATION ? GlobalVars::ASSETS_MANAGER_NAVIGATION->getTexture("care")
+                                                           : nullptr;
+  careButton = std::make_shared<CareButton>(careTexture, callText());
   info = std::make_shared<controls::Button>();
   info->setSkin(controls::Button::State::Up, picture("infoPassif", 0, 0));
   info->setSkin(controls::Button::State::Down, picture("infoActif", 0, 0));
   info->setPivotX(info->width());
   info->setPivotY(info->height());
-  onTap([] { call(); }, care.get());
-  onTap([] { call(); }, careText.get());
+  // The picture and the text both call.
+  onTap([] { call(); }, careButton.get());
   onTap(
       [this] {
         NavEvents e(NavEvents::NavEvent_ABOUTCARE_START);
@@ -52,8 +52,7 @@ void SafetyZoneKorvelCare::call() {
 void SafetyZoneKorvelCare::addSpecificElement() {
   addChildAt(car, 0);
   addChild(man);
-  addChild(care);
-  addChild(careText);
+  addChild(careButton);
   addChild(info);
 }
 
@@ -62,12 +61,9 @@ void SafetyZoneKorvelCare::layout(bool landscape) {
   sizer().getPosition("center", car.get(), landscape ? 0.12 * W() : 0, landscape ? 0.02 * H() : -0.02 * H());
   keepRatio(man.get(), landscape ? 0.45 : 0.42);
   sizer().getPosition("DL", man.get(), 0.03 * W(), -(landscape ? 0.03 : 0.2) * H());
-  sizer().getSizeAbs(care.get(), 0.25, 0.25, "keepRatio");
-  pivot(care.get(), 0, 0.5);
-  const double rowWidth = care->width() + careText->width();
-  sizer().getPosition("Dcenter", care.get(), -rowWidth / 2, -(landscape ? 0.14 : 0.12) * H());
-  careText->setPivotY(careText->height() / 2);
-  careText->setPosition(care->x() + care->width(), care->y());
+  // The call button has laid its parts out at this layout change already; centre the row.
+  const double rowWidth = careButton->button ? careButton->button->width() + careButton->text->width() : 0;
+  sizer().getPosition("Dcenter", careButton.get(), -rowWidth / 2, -(landscape ? 0.14 : 0.12) * H());
   sizer().getPosition("DR", info.get(), -0.02 * W(), -0.02 * H());
 }
 

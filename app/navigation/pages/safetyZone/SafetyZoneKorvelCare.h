@@ -4,7 +4,7 @@
 
 #include "controls/Button.h"
 #include "navigation/pages/CategoryPage.h"
-#include "vesto/TextField.h"
+#include "safety/CareButton.h"
 
 // The breakdown assistance page: a car and a mechanic, the call button with the assistance's name and an info button.
 class SafetyZoneKorvelCare : public CategoryPage {
@@ -17,8 +17,7 @@ class SafetyZoneKorvelCare : public CategoryPage {
   static void call();
 
   std::shared_ptr<controls::Button> info;
-  std::shared_ptr<vesto::Image> care;
-  std::shared_ptr<vesto::TextField> careText;
+  std::shared_ptr<CareButton> careButton;
 
  protected:
   void initSpecificElement() override;
