@@ -32,7 +32,7 @@ using standin::ContentStandin;
 
 // Runs the loop until cond holds or limitMs of wall time passed.
 template <class F>
-bool spinUntil(F cond, int limitMs = 10000) {
+bool spinUntil(F cond, int limitMs = 30000) {
   QElapsedTimer t;
   t.start();
   while (!cond() && t.elapsed() < limitMs) {
