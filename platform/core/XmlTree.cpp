@@ -1,5 +1,7 @@
 #include "core/XmlTree.h"
 
+#include <QStringDecoder>
+
 #include <QHashFunctions>
 
 namespace core::xml {
@@ -89,7 +91,10 @@ QString Node::text() const {
       }
     }
   }
-  return out.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(out);
+  if (out.isEmpty()) return QString(QLatin1String(""));
+  // A text that starts with U+FEFF keeps it, as the DOM keeps it: it is content, not a mark.
+  QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  return decode(out);
 }
 
 Node Node::firstChild(QStringView name) const {

@@ -104,6 +104,8 @@ TEST_F(ConfigFileTest, EveryValueReadIsWrittenBackUnchanged) {
       "<data><appVersionNumber>1.0.0</appVersionNumber><disclaimerDontShowAgain>aimerDot&#xD;rue"
       "</disclaimerDontShowAgain><country>AT</country><language>en_US</language></data>",
       "<data><disclaimerDontShowAgain>a&#13;&#10;b&#13;c</disclaimerDontShowAgain></data>",
+      // Runs of "=" that the reader takes in only because "<" breaks them up.
+      "<data><appVersionNumber><![CDATA[<" + QByteArray(200, '=') + "<" + QByteArray(200, '=') + "]]></appVersionNumber></data>",
   };
   for (const QByteArray& file : files) {
     SCOPED_TRACE(file.constData());
