@@ -13,9 +13,6 @@ QString element(const char* name, const QString& value) {
   // line ends), so it goes out as a character reference.
   QString text = core::xml::escape(value);
   text.replace(QLatin1Char('\r'), QLatin1String("&#13;"));
-  // The reader refuses a run of many "=" as an element with too many attributes; written as
-  // references they read back as they were.
-  text.replace(QLatin1Char('='), QLatin1String("&#61;"));
   return QLatin1Char('<') + tag + QLatin1Char('>') + text + QStringLiteral("</") + tag + QLatin1Char('>');
 }
 

@@ -73,17 +73,24 @@ std::optional<QString> decode(const QByteArray& bytes, const Encoding& e, QStrin
   return text;
 }
 
-// The most attributes one start tag can hold: every attribute needs a '=' and no '<' may stand
-// inside a tag, so the '=' between two '<' bound the attributes of the tag opened by the first.
-// Works on text, and on UTF-8 bytes (where both are never part of a longer sequence).
+// The most attributes one start tag can hold: every attribute needs a '=' followed (after
+// white space) by a quote, and no '<' may stand inside a tag, so such '=' between two '<' bound
+// the attributes of the tag opened by the first. A plain '=' in text is no attribute. Works on
+// text, and on UTF-8 bytes (where none of these is ever part of a longer sequence).
 template <class Chars>
 int mostAttributes(const Chars& chars) {
   int most = 0, here = 0;
-  for (const auto c : chars) {
-    if (c == '<')
+  const qsizetype n = chars.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    if (chars[i] == '<') {
       here = 0;
-    else if (c == '=' && ++here > most)
-      most = here;
+      continue;
+    }
+    if (chars[i] != '=') continue;
+    // Each stretch of white space is passed once, by the '=' right before it.
+    qsizetype j = i + 1;
+    while (j < n && (chars[j] == ' ' || chars[j] == '\t' || chars[j] == '\n' || chars[j] == '\r')) ++j;
+    if (j < n && (chars[j] == '"' || chars[j] == '\'') && ++here > most) most = here;
   }
   return most;
 }

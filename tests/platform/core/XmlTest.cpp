@@ -69,7 +69,8 @@ TEST(XmlTest, DocumentsBeyondTheLimitsAreRefusedBeforeAnyTreeIsBuilt) {
       {"white space between elements is no node", "<r>" + repeated("m", "<f/>\n", 998) + "</r>", true, roomy},
       {"attributes at the bound", most, true, limits},
       {"one attribute too many", tooMany, false, limits},
-      {"'=' in text counts as attributes", "<r>" + QByteArray(17, '=') + "</r>", false, limits},
+      {"'=' before a quote in text counts as attributes", "<r>" + QByteArray("= \"").repeated(17) + "</r>", false, limits},
+      {"plain '=' in text is no attribute", "<r>" + QByteArray(4000, '=') + "</r>", true, limits},
       {"size at the bound", "<r>" + QByteArray(4096 - 7, 'x') + "</r>", true, limits},
       {"one byte too many", "<r>" + QByteArray(4096 - 6, 'x') + "</r>", false, limits},
       // An element of very many attributes costs the reader square time: refused unread.
