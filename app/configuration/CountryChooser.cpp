@@ -14,8 +14,8 @@ CountryChooser::CountryChooser(const QString&, const QString&, unsigned, bool ne
   if (names.isEmpty()) names << catalogueText("OTHER");
 }
 
-void CountryChooser::initSpecificElement() {
-  list = std::make_shared<controls::List>();
+std::shared_ptr<controls::List> CountryChooser::makeList(const QStringList& names) {
+  auto list = std::make_shared<controls::List>();
   controls::TextFormat f;
   f.font = "korvelHd";
   f.size = 42 * GlobalVars::layoutScaleX();
@@ -26,6 +26,11 @@ void CountryChooser::initSpecificElement() {
   list->setThumb(std::make_shared<vesto::Image>(
       GlobalVars::ASSETS_MANAGER_NAVIGATION ? GlobalVars::ASSETS_MANAGER_NAVIGATION->getTexture("cursore") : nullptr));
   list->setRows(names);
+  return list;
+}
+
+void CountryChooser::initSpecificElement() {
+  list = makeList(names);
   list->addEventListener(controls::ListEvent::PICK, this, "pick", [this](core::Event& e) {
     auto& pick = static_cast<controls::ListEvent&>(e);
     MoodEvents close(MoodEvents::MoodEvents_CLOSE);

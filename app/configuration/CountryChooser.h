@@ -20,6 +20,9 @@ class CountryChooser : public BasicView {
   QStringList names;
   std::shared_ptr<controls::List> list;
 
+  // The list of country names both choosers show: rows in the app's font, the menu's thumb.
+  static std::shared_ptr<controls::List> makeList(const QStringList& names);
+
  protected:
   void initSpecificElement() override;
   void addSpecificElement() override;

@@ -2,6 +2,7 @@
 
 #include "ColorHeader.h"
 #include "button/PictureButton.h"
+#include "configuration/CountryChooser.h"
 #include "controls/List.h"
 #include "events/MoodEvents.h"
 #include "events/NavEvents.h"
@@ -14,17 +15,7 @@ CountryChooserForNumber::CountryChooserForNumber(const QString&, const QString&,
       names(GlobalVars::languageValue == LanguageValue::de ? GlobalVars::countryDe : GlobalVars::countryUs) {}
 
 void CountryChooserForNumber::initSpecificElement() {
-  list = std::make_shared<controls::List>();
-  controls::TextFormat f;
-  f.font = "korvelHd";
-  f.size = 42 * GlobalVars::layoutScaleX();
-  f.color = 0xFFFFFF;
-  f.align = vesto::HAlign::Left;
-  list->setRowFormat(f);
-  list->setRowGap(30);
-  list->setThumb(std::make_shared<vesto::Image>(
-      GlobalVars::ASSETS_MANAGER_NAVIGATION ? GlobalVars::ASSETS_MANAGER_NAVIGATION->getTexture("cursore") : nullptr));
-  list->setRows(names);
+  list = CountryChooser::makeList(names);
   list->addEventListener(controls::ListEvent::PICK, this, "pick", [this](core::Event& e) {
     if (closing_) return;
     vesto::Stage* st = stage();
