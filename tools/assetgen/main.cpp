@@ -2,6 +2,7 @@
 //
 //   assetgen <installation folder>
 //   assetgen --video-frames intro|reward     (raw BGRA frames on stdout, for ffmpeg)
+//   assetgen --list                         (every picture path it draws)
 //
 // Every picture shares one look: dark ground, white drawing, the brand colours as accents and the
 // DejaVu fonts that the app itself uses. Each file is written to a temporary name and renamed into
@@ -27,20 +28,9 @@
 #include <functional>
 #include <vector>
 
-namespace {
+#include "Look.h"
 
-// Brand colours.
-const QColor kRed(0xBB, 0x1B, 0x23);
-const QColor kBlue(0x58, 0xA4, 0xDE);
-const QColor kYellow(0xED, 0xC7, 0x1A);
-const QColor kLightGrey(0xE0, 0xE0, 0xE0);
-const QColor kDarkGrey(0x4D, 0x4D, 0x4D);
-const QColor kWhite(0xFF, 0xFF, 0xFF);
-const QColor kInk(0x1A, 0x1A, 0x1A);
-
-// The ground of full-screen pictures, top and bottom of its gradient.
-const QColor kGroundTop(0x2A, 0x2A, 0x2A);
-const QColor kGroundBottom(0x0B, 0x0B, 0x0B);
+namespace look {
 
 const char* const kFontDir = "/usr/share/fonts/truetype/dejavu/";
 
@@ -69,7 +59,7 @@ bool loadFonts() {
 }
 
 // The brand face at a pixel size.
-QFont brandFont(qreal pixelSize, bool bold, qreal letterSpacing = 0) {
+QFont brandFont(qreal pixelSize, bool bold, qreal letterSpacing) {
   QFont font(gBrandFamily);
   font.setPixelSize(qMax(1, qRound(pixelSize)));
   font.setBold(bold);
@@ -315,15 +305,9 @@ QImage backButton(bool active) {
 
 // ---- The menu's pictures. Everything that sits over a page's ground is drawn on transparency.
 
-// A transparent canvas with a painter ready for smooth drawing.
-struct Canvas {
-  QImage image;
-  QPainter p;
-  Canvas(int w, int h) : image(transparentCanvas(w, h)), p(&image) { prepare(p); }
-};
 
 // A soft white outline pen, the line of every drawing.
-QPen inkPen(qreal width, const QColor& colour = kWhite) {
+QPen inkPen(qreal width, const QColor& colour) {
   return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
@@ -350,7 +334,7 @@ QImage arrowPicture(int w, int h, int dx, int dy) {
 }
 
 // The mascot with two small arms; armUp lifts the right one as a wave.
-void drawMascotWithArms(QPainter& p, const QPointF& c, qreal r, bool armUp = false) {
+void drawMascotWithArms(QPainter& p, const QPointF& c, qreal r, bool armUp) {
   p.save();
   p.setPen(Qt::NoPen);
   p.setBrush(kBlue.darker(110));
@@ -398,7 +382,7 @@ QImage buildings() {
 }
 
 // A small round car seen from the side; body colour and an optional dent.
-void drawCar(QPainter& p, const QRectF& box, const QColor& body, bool dented = false) {
+void drawCar(QPainter& p, const QRectF& box, const QColor& body, bool dented) {
   p.save();
   p.translate(box.topLeft());
   p.scale(box.width() / 600.0, box.height() / 300.0);
@@ -827,10 +811,10 @@ QImage skipButton(bool active) {
 // ---- The eight weather pictograms of the drive-mode video overlay: white line drawings with
 // brand-coloured accents, on transparency.
 
-const int M_PIctogramSide = 128;
+const int kPictogramSide = 128;
 
 // A cloud filling about the top part of the pictogram, shifted by (dx, dy).
-QPainterPath cloudPath(qreal dx = 0, qreal dy = 0, qreal scale = 1) {
+QPainterPath cloudPath(qreal dx, qreal dy, qreal scale) {
   QPainterPath cloud, part;
   part.addRoundedRect(QRectF(22, 60, 92, 26), 13, 13);
   cloud = cloud.united(part);
@@ -873,7 +857,7 @@ void drawDrops(QPainter& p, int count, qreal top, qreal length) {
 }
 
 QImage pictogram(const std::function<void(QPainter&)>& draw) {
-  Canvas c(M_PIctogramSide, M_PIctogramSide);
+  Canvas c(kPictogramSide, kPictogramSide);
   draw(c.p);
   return c.image;
 }
@@ -1171,6 +1155,22 @@ QImage flag(bool german, bool active) {
 }
 
 // Writes every frame of a video as raw 32-bit BGRA pictures to stdout, for ffmpeg to encode.
+std::vector<Picture> corePictures();
+
+std::vector<Picture> allPictures() {
+  std::vector<Picture> all = corePictures();
+  for (const auto& set : pictureSets())
+    for (Picture& picture : set()) all.push_back(std::move(picture));
+  return all;
+}
+
+std::vector<std::vector<Picture> (*)()>& pictureSets() {
+  static std::vector<std::vector<Picture> (*)()> sets;
+  return sets;
+}
+
+PictureSet::PictureSet(std::vector<Picture> (*pictures)()) { pictureSets().push_back(pictures); }
+
 int writeVideoFrames(const QString& name) {
   for (const Video& v : videos()) {
     if (name != QLatin1String(v.name)) continue;
@@ -1217,14 +1217,9 @@ bool writePng(const QImage& image, const QString& path) {
   return true;
 }
 
-// One output file and the function that draws it.
-struct Picture {
-  const char* path;  // relative to the installation folder
-  std::function<QImage()> draw;
-};
-
-// Every picture the tool makes. The build lists the same paths as its outputs.
-std::vector<Picture> pictures() {
+// The menu's, the settings' and the safety zone's pictures. Other zones add theirs with a PictureSet
+// in their own file.
+std::vector<Picture> corePictures() {
   return {
       {"assets/embedded/welcomeScreenCls_Default.png", [] { return launchPicture(320, 480); }},
       {"assets/embedded/welcomeScreenCls_Default_2x.png", [] { return launchPicture(640, 960); }},
@@ -1295,7 +1290,9 @@ std::vector<Picture> pictures() {
   };
 }
 
-}  // namespace
+}  // namespace look
+
+using namespace look;
 
 int main(int argc, char** argv) {
   // The tool never shows a window; let it run without a display.
@@ -1315,8 +1312,13 @@ int main(int argc, char** argv) {
   if (!loadFonts()) return 1;
 
   const QDir root(args.at(1));
+  if (args.at(1) == QLatin1String("--list")) {
+    QTextStream out(stdout);
+    for (const Picture& picture : allPictures()) out << picture.path << '\n';
+    return 0;
+  }
   bool ok = true;
-  for (const Picture& picture : pictures())
+  for (const Picture& picture : allPictures())
     ok = writePng(picture.draw(), root.filePath(QString::fromLatin1(picture.path))) && ok;
   return ok ? 0 : 1;
 }
