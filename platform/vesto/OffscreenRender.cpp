@@ -10,7 +10,8 @@ namespace vesto {
 
 QImage renderOffscreen(DisplayObject& source, const OffscreenOptions& o) {
   if (o.crop.isEmpty() || !std::isfinite(o.shiftX) || !std::isfinite(o.shiftY)) return {};
-  QImage picture(o.crop.size(), QImage::Format_ARGB32_Premultiplied);
+  // An opaque picture has no alpha to keep: encoders then take it as it is.
+  QImage picture(o.crop.size(), o.transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
   if (picture.isNull()) return {};
   picture.fill(o.transparent ? 0u : (0xFF000000u | (o.fillRgb & 0xFFFFFF)));
   QPainter painter(&picture);

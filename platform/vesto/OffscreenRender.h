@@ -17,7 +17,8 @@ namespace vesto {
 //   (a crop at 0,0 keeps the top-left corner of the shifted drawing).
 // - Under the drawing the picture is filled with fillRgb, opaque, or left transparent (alpha 0)
 //   when transparent is true: an opaque picture shows the fill wherever nothing was drawn.
-// - A null picture for an empty crop. The tree is not changed.
+// - A transparent picture is premultiplied ARGB32, an opaque one RGB32. A null picture for an
+//   empty crop. The tree is not changed.
 struct OffscreenOptions {
   double shiftX = 0;
   double shiftY = 0;
