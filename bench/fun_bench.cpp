@@ -121,7 +121,8 @@ void filterByHand(QImage& image, const ClsColorMatrix::Matrix& m) {
 }
 
 // The photo filtered, turned a quarter and drawn at its place under the foreground, by hand.
-void drawByHand(QPainter& p, const QImage& foreground, const QRectF& fg, QPointF centre, const ClsColorMatrix::Matrix& m) {
+void drawByHand(QPainter& p, const QImage& foreground, const QRectF& fg, QPointF centre,
+                const ClsColorMatrix::Matrix& m) {
   QImage photo = g_photo;
   filterByHand(photo, m);
   p.save();

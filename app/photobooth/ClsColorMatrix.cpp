@@ -25,10 +25,12 @@ ClsColorMatrix::Matrix ClsColorMatrix::adjustColor(double brightness, double con
 ClsColorMatrix::Matrix ClsColorMatrix::adjustHue(double value) {
   const double theta = clampUnit(value) * 180 * M_PI / 180;
   const double C = std::cos(theta), S = std::sin(theta);
+  // clang-format off
   return {lR + C * (1 - lR) - S * lR, lG - C * lG - S * lG, lB - C * lB + S * (1 - lB), 0, 0,
           lR - C * lR + 0.143 * S,    lG + C * (1 - lG) + 0.140 * S, lB - C * lB - 0.283 * S, 0, 0,
           lR - C * lR - S * (1 - lR), lG - C * lG + S * lG, lB + C * (1 - lB) + S * lB, 0, 0,
           0, 0, 0, 1, 0};
+  // clang-format on
 }
 
 ClsColorMatrix::Matrix ClsColorMatrix::adjustSaturation(double value) {

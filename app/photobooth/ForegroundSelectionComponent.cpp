@@ -58,8 +58,7 @@ void ForegroundSelectionComponent::resizeEvents() {
   header->onResize();
   if (header->header) header->header->onResize();
   const double W = SizeUI_Vesto::StageXMax, H = SizeUI_Vesto::StageYMax;
-  if (header->header)
-    bottomheight = header->header->y() + header->header->height() + header->header->thickness * 1.5;
+  if (header->header) bottomheight = header->header->y() + header->header->height() + header->header->thickness * 1.5;
   imageWidth = W;
   imageHeight = H - bottomheight - 30;
   for (std::size_t i = 0; i < pictures.size(); ++i) {
@@ -100,8 +99,7 @@ void ForegroundSelectionComponent::makeScroll(int step, double frames) {
   targetIndexNavX =
       static_cast<int>(GlobalFcts::executeThresholdConditions(minX, maxX, targetIndexNavX, -static_cast<double>(step)));
   if (_group)
-    tween::to(_group.get(), tween::frames(frames),
-              {{"x", -targetIndexNavX * (imageWidth + imageGap) + imageOffset}},
+    tween::to(_group.get(), tween::frames(frames), {{"x", -targetIndexNavX * (imageWidth + imageGap) + imageOffset}},
               tween::Options().ease(tween::Ease::SineOut));
   if (targetIndexNavX != currentIndexNavX) {
     currentIndexNavX = targetIndexNavX;

@@ -17,7 +17,8 @@ void PageControlForegroundSelec::onAddedToStage() {
   vesto::Stage* st = stage();
   if (!st) return;
   st->addEventListener(NavEvents::NavEvent_PhotoBooth_READY, this, &PageControlForegroundSelec::onPage);
-  if (axis_ == "x") st->addEventListener(NavEvents::NavEvent_PhotoBooth_MOVE_ON_X, this, &PageControlForegroundSelec::onPage);
+  if (axis_ == "x")
+    st->addEventListener(NavEvents::NavEvent_PhotoBooth_MOVE_ON_X, this, &PageControlForegroundSelec::onPage);
   for (int i = 0; i < dotQuantity_; ++i) {
     auto dot = std::make_shared<vesto::Quad>(dotSize, dotSize, kDotColour);
     if (axis_ == "x")

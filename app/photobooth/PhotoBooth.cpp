@@ -21,9 +21,7 @@ void centrePivot(vesto::DisplayObject& obj) {
 }
 }  // namespace
 
-PhotoBooth::PhotoBooth() {
-  addEventListener(ADDED_TO_STAGE, this, &PhotoBooth::onAddedToStage, true);
-}
+PhotoBooth::PhotoBooth() { addEventListener(ADDED_TO_STAGE, this, &PhotoBooth::onAddedToStage, true); }
 
 void PhotoBooth::onAddedToStage() {
   vesto::Stage* st = stage();

@@ -67,8 +67,8 @@ void PhotoComponent::launch() {
 
   if (maskImage) maskImage->removeFromParent();
   EmbeddedPictures::prefetch("faceGuide");
-  maskImage = std::make_shared<vesto::Image>(
-      EmbeddedPictures::textureSoon("faceGuide", this, [this](vesto::TexturePtr t) {
+  maskImage =
+      std::make_shared<vesto::Image>(EmbeddedPictures::textureSoon("faceGuide", this, [this](vesto::TexturePtr t) {
         if (!maskImage) return;
         maskImage->setScale(1);
         maskImage->setTexture(std::move(t));
@@ -95,8 +95,7 @@ void PhotoComponent::onActivate() {
 
 void PhotoComponent::stopCamera() {
   if (!camera_) return;
-  device::Services::application().removeEventListener(device::Application::ACTIVATE, this,
-                                                      &PhotoComponent::onActivate);
+  device::Services::application().removeEventListener(device::Application::ACTIVATE, this, &PhotoComponent::onActivate);
   video_->attachCamera(nullptr);
   camera_->stop();
   video_->removeFromParent();

@@ -28,12 +28,14 @@ QImage fill(const QImage& picture, QSize size) {
   if (picture.isNull() || size.isEmpty()) return picture;
   if (picture.size() == size) return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   const QImage scaled = picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-  return scaled.copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2, size.width(),
-                     size.height())
+  return scaled
+      .copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2, size.width(), size.height())
       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-QSize modeSize(const CaptureMode& m) { return m.width > 0 && m.height > 0 ? QSize(m.width, m.height) : QSize(640, 480); }
+QSize modeSize(const CaptureMode& m) {
+  return m.width > 0 && m.height > 0 ? QSize(m.width, m.height) : QSize(640, 480);
+}
 
 // ---- Qt Multimedia ----
 

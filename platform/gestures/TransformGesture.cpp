@@ -4,8 +4,7 @@
 
 namespace gestures {
 
-std::shared_ptr<TransformGesture> TransformGesture::create(vesto::DisplayObject* target,
-                                                           const core::Lifetime* owner) {
+std::shared_ptr<TransformGesture> TransformGesture::create(vesto::DisplayObject* target, const core::Lifetime* owner) {
   std::shared_ptr<TransformGesture> g(new TransformGesture(target, owner));
   track(g);
   return g;

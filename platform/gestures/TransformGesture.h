@@ -43,8 +43,7 @@ class TransformGestureEvent : public core::Event {
 // - setTarget() re-binds it to another object from the next touch on.
 class TransformGesture : public Gesture {
  public:
-  static std::shared_ptr<TransformGesture> create(vesto::DisplayObject* target,
-                                                  const core::Lifetime* owner = nullptr);
+  static std::shared_ptr<TransformGesture> create(vesto::DisplayObject* target, const core::Lifetime* owner = nullptr);
 
  protected:
   TransformGesture(vesto::DisplayObject* target, const core::Lifetime* owner) : Gesture(target, owner) {}

@@ -50,8 +50,8 @@ TEST_F(AdjustTest, ThePhotoCentreSitsOnEachForegroundsAnchor) {
       EXPECT_NEAR(f.width(), W, 0.5);  // fitted to the stage, aspect kept, centred
       EXPECT_NEAR(f.top(), (H - f.height()) / 2, 0.5);
     }
-    const QPointF want = c.fx >= 0 ? QPointF(f.left() + c.fx * f.width(), f.top() + c.fy * f.height())
-                                   : QPointF(W / 2, H / 2);
+    const QPointF want =
+        c.fx >= 0 ? QPointF(f.left() + c.fx * f.width(), f.top() + c.fy * f.height()) : QPointF(W / 2, H / 2);
     EXPECT_NEAR(view->photo->x(), want.x(), 1e-6);
     EXPECT_NEAR(view->photo->y(), want.y(), 1e-6);
     // The photo keeps its own pixel size, turned a quarter back on Android.

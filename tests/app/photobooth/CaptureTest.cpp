@@ -121,8 +121,7 @@ TEST_F(CaptureTest, PreviewTurnAndPhotoThroughTheMatrix) {
   } cases[] = {
       {"IOS", [](QPointF f) { return QPointF(640 - f.y(), f.x()); },
        [](QPointF f) { return QPointF((640 - f.y()) * 0.2, f.x() * 0.2); }},
-      {"ANDROID", [](QPointF f) { return QPointF(640 - f.y(), 999 - f.x()); },
-       [](QPointF f) { return f * 0.2; }},
+      {"ANDROID", [](QPointF f) { return QPointF(640 - f.y(), 999 - f.x()); }, [](QPointF f) { return f * 0.2; }},
       {"OTHER", [](QPointF f) { return f; }, [](QPointF f) { return f * 0.2; }},
   };
   for (const auto& c : cases) {

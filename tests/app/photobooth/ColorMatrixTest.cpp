@@ -22,9 +22,7 @@ M contrastHalf() {
   return m;
 }
 
-M grey() {
-  return {0.213, 0.715, 0.072, 0, 0, 0.213, 0.715, 0.072, 0, 0, 0.213, 0.715, 0.072, 0, 0, 0, 0, 0, 1, 0};
-}
+M grey() { return {0.213, 0.715, 0.072, 0, 0, 0.213, 0.715, 0.072, 0, 0, 0.213, 0.715, 0.072, 0, 0, 0, 0, 0, 1, 0}; }
 
 void expectMatrix(const M& got, const M& want) {
   for (int i = 0; i < 20; ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << "entry " << i;

@@ -25,7 +25,8 @@ class SliderTest : public ::testing::Test {
     slider->setThumbSkin(Slider::ThumbState::Normal, std::make_shared<vesto::Quad>(20, 40, 0xFFFFFF));
     slider->setPosition(100, 500);
     stage->addChild(slider);
-    slider->addEventListener(Slider::CHANGE, nullptr, "log", [this](core::Event&) { changes.push_back(slider->value()); });
+    slider->addEventListener(Slider::CHANGE, nullptr, "log",
+                             [this](core::Event&) { changes.push_back(slider->value()); });
   }
   void TearDown() override { stage->dispose(); }
   void touch(TouchPhase phase, double x) { stage->processTouch({0, phase, QPointF(x, 520), 0}); }

@@ -45,7 +45,9 @@ class TransformGestureTest : public ::testing::Test {
     stage->dispose();
     core::Clock::install(nullptr);
   }
-  void touch(int id, TouchPhase phase, double x, double y) { stage->processTouch({id, phase, QPointF(x, y), clock->now()}); }
+  void touch(int id, TouchPhase phase, double x, double y) {
+    stage->processTouch({id, phase, QPointF(x, y), clock->now()});
+  }
 
   std::shared_ptr<core::ManualClock> clock;
   std::shared_ptr<vesto::Stage> stage;

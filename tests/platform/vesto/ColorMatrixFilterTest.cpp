@@ -17,10 +17,10 @@ using vesto::ColorMatrixFilter;
 // A matrix that mixes every channel and moves each by an offset, so a wrong row, column or unit
 // shows: red from green and blue, alpha halved plus 40.
 ColorMatrixFilter::Matrix mixing() {
-  return {0.2, 0.5, 0.4, 0, -30,  //
-          1.1, 0.3, 0, 0.1, 12,   //
-          0, 0, -0.6, 0, 200,     //
-          0, 0, 0, 0.5, 40};
+  return {0.2, 0.5, 0.4,  0,   -30,  //
+          1.1, 0.3, 0,    0.1, 12,   //
+          0,   0,   -0.6, 0,   200,  //
+          0,   0,   0,    0.5, 40};
 }
 
 // The matrix applied by hand to one unpremultiplied colour, rounded and clamped.
@@ -37,10 +37,10 @@ QRgb byHand(const ColorMatrixFilter::Matrix& m, QRgb c) {
 
 // A 4x3 picture of unlike pixels, transparent and half-transparent ones among them.
 QImage smallPicture() {
-  const QRgb pixels[] = {qRgba(255, 0, 0, 255),   qRgba(0, 255, 0, 255),   qRgba(0, 0, 255, 255),
-                         qRgba(10, 20, 30, 255),  qRgba(200, 100, 50, 128), qRgba(0, 0, 0, 0),
+  const QRgb pixels[] = {qRgba(255, 0, 0, 255),    qRgba(0, 255, 0, 255),    qRgba(0, 0, 255, 255),
+                         qRgba(10, 20, 30, 255),   qRgba(200, 100, 50, 128), qRgba(0, 0, 0, 0),
                          qRgba(255, 255, 255, 64), qRgba(90, 180, 240, 200), qRgba(128, 128, 128, 255),
-                         qRgba(255, 255, 0, 30),   qRgba(1, 2, 3, 4),       qRgba(250, 5, 120, 255)};
+                         qRgba(255, 255, 0, 30),   qRgba(1, 2, 3, 4),        qRgba(250, 5, 120, 255)};
   QImage image(4, 3, QImage::Format_ARGB32);
   for (int i = 0; i < 12; ++i) image.setPixel(i % 4, i / 4, pixels[i]);
   return image;
@@ -104,8 +104,8 @@ TEST(ColorMatrixFilterTest, OffscreenRenderingShiftsCropsFillsAndFilters) {
   auto blue = std::make_shared<vesto::Quad>(20, 20, 0x0000FF);
   blue->setPosition(100, 50);  // 110..130, 70..90
   // Swaps red and blue.
-  blue->setFilter(std::make_shared<ColorMatrixFilter>(ColorMatrixFilter::Matrix{
-      0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
+  blue->setFilter(std::make_shared<ColorMatrixFilter>(
+      ColorMatrixFilter::Matrix{0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
   group->addChild(blue);
 
   vesto::OffscreenOptions o;
