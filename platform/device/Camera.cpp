@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "core/Loop.h"
+#include "core/OffLoop.h"
 #include "core/Timer.h"
 #include "device/Services.h"
 #include "device/VideoStream.h"
@@ -158,9 +159,9 @@ class SyntheticCamera : public Camera {
     if (imageFrame_ != frames_ || image_.isNull()) {
       const QSize size = modeSize(mode_);
       if (stream_)
-        image_ = fill(stream_->currentFrame(), size);
+        image_ = videoFrame(size);
       else if (!still_.isNull())
-        image_ = fill(still_, size);
+        image_ = still_.size() == size ? still_ : fill(still_, size);
       else
         image_ = SyntheticCameraKit::drawScene(size, frameTime_);
       imageFrame_ = frames_;
@@ -171,6 +172,20 @@ class SyntheticCamera : public Camera {
 
  private:
   double interval() const { return 1000.0 / (mode_.fps > 0 ? mode_.fps : kDefaultFps); }
+
+  // The video's picture covering size, cut to it: the stream converts straight to the covering
+  // size, which costs less than scaling a full picture afterwards.
+  QImage videoFrame(QSize size) const {
+    const QSize video = stream_->videoSize();
+    if (video.isEmpty()) return fill(stream_->currentFrame(), size);
+    const double k = std::max(double(size.width()) / video.width(), double(size.height()) / video.height());
+    const QSize cover(std::max(size.width(), int(std::ceil(video.width() * k))),
+                      std::max(size.height(), int(std::ceil(video.height() * k))));
+    const QImage picture = stream_->currentFrame(cover);
+    if (picture.size() != cover) return fill(picture, size);
+    return picture.copy((cover.width() - size.width()) / 2, (cover.height() - size.height()) / 2, size.width(),
+                        size.height());
+  }
 
   // One frame of the scene (or of a still picture) now, the next one interval() later.
   void tick() {
@@ -189,18 +204,21 @@ class SyntheticCamera : public Camera {
     const bool picture = !QImageReader::imageFormat(file_).isEmpty() ||
                          QImageReader::supportedImageFormats().contains(suffix.toLatin1());
     if (picture) {
-      // Read on a later turn, as a camera's first frame comes later too.
-      core::Loop::post(
-          [this] {
-            if (!active_) return;
-            QImageReader reader(file_);
+      // Read and fitted to the frame size on a worker: a large photo takes longer than a frame.
+      const QSize size = modeSize(mode_);
+      core::offLoop<QImage>(
+          [file = file_, size] {
+            QImageReader reader(file);
             reader.setAutoTransform(true);
-            still_ = reader.read();
-            if (still_.isNull()) return;
+            return fill(reader.read(), size);
+          },
+          this,
+          [this](QImage still) {
+            if (!active_ || still.isNull()) return;
+            still_ = std::move(still);
             started_ = core::Clock::get().now();
             tick();
-          },
-          this);
+          });
       return;
     }
     stream_ = Services::videoStreams().create();
