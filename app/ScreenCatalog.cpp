@@ -3,6 +3,7 @@
 #include "configuration/ConfigComponent.h"
 #include "disclaimer/LegalDisclaimer.h"
 #include "navigation/pages/Params/CopyrightScreen.h"
+#include "photobooth/PhotoBooth.h"
 #include "safety/AboutAccident.h"
 #include "safety/AboutCare.h"
 #include "safety/CountryChooserForNumber.h"
@@ -15,4 +16,5 @@ void registerAppScreens() {
   ScreenRegistry::add("CountryChooserForNumber", [] { return std::make_shared<CountryChooserForNumber>(); });
   ScreenRegistry::add("AboutCare", [] { return std::make_shared<AboutCare>(); });
   ScreenRegistry::add("AboutAccident", [] { return std::make_shared<AboutAccident>(); });
+  ScreenRegistry::add("PhotoBooth", [] { return std::make_shared<PhotoBooth>(); });
 }

@@ -1,5 +1,6 @@
 #include "KorvelWendrix.h"
 #include "drivemode/ClassicVideoPlayer.h"
+#include "photobooth/PhotoComponent.h"
 #include "sim/SimHost.h"
 #include "video/SimpleStageVideo.h"
 
@@ -7,5 +8,6 @@
 int main(int argc, char** argv) {
   SimpleStageVideo::registerWithHost();
   ClassicVideoPlayer::registerWithHost();
+  PhotoComponent::registerWithHost();
   return sim::SimHost::main(argc, argv, [] { return std::make_shared<KorvelWendrix>(); });
 }

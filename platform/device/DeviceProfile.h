@@ -26,6 +26,10 @@ struct DeviceProfile {
   // Whether the phone offers a hardware video plane; without one videos play on the native
   // display list.
   bool videoPlane = true;
+  // The camera: empty for the host's own when it has one and the simulator's test scene
+  // otherwise; "scene" for the test scene; "none" for a phone without a camera; any other text
+  // is a picture or video file the simulated camera shows.
+  QString camera;
 };
 
 // "android", "ios" or "host".

@@ -177,4 +177,18 @@ std::shared_ptr<VideoStream> FakeVideoStreamKit::create() {
   return s;
 }
 
+void FakeCamera::sendFrame(const QImage& picture) {
+  if (!active_) return;
+  frame_ = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  ++frames_;
+  dispatchEventWith(FRAME);
+}
+
+std::shared_ptr<Camera> FakeCameraKit::open(int index) {
+  if (!supported || index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+  auto camera = std::make_shared<FakeCamera>();
+  opened.push_back({index, camera});
+  return camera;
+}
+
 }  // namespace device::fake

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device/Application.h"
+#include "device/Camera.h"
 #include "device/Capabilities.h"
 #include "device/Extensions.h"
 #include "device/Folders.h"
@@ -255,6 +256,57 @@ class FakeVideoStreamKit : public VideoStreamKit {
   QSize size{960, 540};
   bool failing = false;
   std::vector<std::shared_ptr<FakeVideoStream>> streams;
+};
+
+// A camera that delivers what a test hands it: sendFrame() makes the picture current and sends
+// FRAME at once (a test plays the loop). Records its modes, starts and stops.
+class FakeCamera : public Camera {
+ public:
+  void setMode(const CaptureMode& m) override { modes.push_back(m); }
+  CaptureMode mode() const override { return modes.empty() ? CaptureMode{} : modes.back(); }
+  void start() override {
+    active_ = true;
+    ++starts;
+  }
+  void stop() override {
+    if (active_) ++stops;
+    active_ = false;
+  }
+  bool isActive() const override { return active_; }
+  QImage currentFrame() const override { return frame_; }
+  std::uint64_t frameNumber() const override { return frames_; }
+
+  // Shows picture as the next frame (only while started, as a camera would).
+  void sendFrame(const QImage& picture);
+
+  std::vector<CaptureMode> modes;
+  int starts = 0, stops = 0;
+
+ private:
+  bool active_ = false;
+  QImage frame_;
+  std::uint64_t frames_ = 0;
+};
+
+// Cameras a test lists; every camera opened is kept for the test to feed.
+class FakeCameraKit : public CameraKit {
+ public:
+  bool isSupported() const override { return supported; }
+  std::vector<CameraInfo> cameras() const override { return list; }
+  int defaultIndex() const override { return preferred; }
+  std::shared_ptr<Camera> open(int index) override;
+  // The camera opened last, or nullptr.
+  FakeCamera* last() const { return opened.empty() ? nullptr : opened.back().camera.get(); }
+
+  bool supported = true;
+  std::vector<CameraInfo> list{{QStringLiteral("back"), CameraPosition::Back},
+                               {QStringLiteral("front"), CameraPosition::Front}};
+  int preferred = 0;
+  struct Opened {
+    int index;
+    std::shared_ptr<FakeCamera> camera;
+  };
+  std::vector<Opened> opened;
 };
 
 }  // namespace device::fake

@@ -79,6 +79,21 @@ VideoStreamKit& Services::videoStreams() {
   return require<VideoStreamKit>([] { return std::make_shared<QtVideoStreamKit>(); });
 }
 
+namespace {
+// The host's cameras when there are any; the simulator's otherwise.
+std::shared_ptr<CameraKit> cameraKitFor(const QString& choice) {
+  if (choice.isEmpty()) {
+    auto host = std::make_shared<QtCameraKit>();
+    if (host->isSupported()) return host;
+  }
+  return SyntheticCameraKit::fromChoice(choice);
+}
+}  // namespace
+
+CameraKit& Services::cameras() {
+  return require<CameraKit>([] { return cameraKitFor({}); });
+}
+
 Http& Services::http() {
   return require<Http>([] { return std::make_shared<QtHttp>(); });
 }
@@ -98,6 +113,7 @@ void installQtServices(const DeviceProfile& profile, NoticeSink notice) {
   Services::install<GeolocationKit>(QtGeolocationKit::simulatorDefault());
   Services::install<AccelerometerKit>(std::make_shared<ScriptedAccelerometerKit>());
   Services::install<VideoStreamKit>(std::make_shared<QtVideoStreamKit>());
+  Services::install<CameraKit>(cameraKitFor(profile.camera));
 }
 
 }  // namespace device

@@ -7,6 +7,7 @@
 
 #include "device/Accelerometer.h"
 #include "device/Application.h"
+#include "device/Camera.h"
 #include "device/Capabilities.h"
 #include "device/DeviceProfile.h"
 #include "device/Extensions.h"
@@ -50,6 +51,9 @@ class Services {
   static AccelerometerKit& accelerometer();
   // Local video playback streams (Qt Multimedia by default).
   static VideoStreamKit& videoStreams();
+  // The cameras: the host's own through Qt Multimedia when it has one, else the simulator's
+  // test scene.
+  static CameraKit& cameras();
 
   // Puts impl in use for interface T; nullptr marks the service as unavailable.
   template <class T>

@@ -97,14 +97,14 @@ void Gesture::deliver(const vesto::RawTouch& touch) {
   if (!enabled_ || dead()) return;
   if (touch.phase == vesto::TouchPhase::Began) {
     touches_.insert(touch.id);
-    if (state_ == GestureState::Possible) touchBegan(touch);
+    if (following()) touchBegan(touch);
     return;
   }
   if (!touches_.count(touch.id)) return;
   if (touch.phase == vesto::TouchPhase::Moved) {
-    if (state_ == GestureState::Possible) touchMoved(touch);
+    if (following()) touchMoved(touch);
   } else {
-    if (state_ == GestureState::Possible) touchEnded(touch);
+    if (following()) touchEnded(touch);
   }
 }
 
@@ -118,6 +118,18 @@ bool Gesture::recognize(QPointF location) {
   state_ = GestureState::Recognized;
   GestureEvent e(GestureEvent::GESTURE_RECOGNIZED, this, location);
   dispatchEvent(e);
+  return true;
+}
+
+bool Gesture::claim() {
+  if (state_ == GestureState::Changing) return true;
+  if (state_ != GestureState::Possible || dead()) return false;
+  auto feeder = feeder_.lock();
+  if (feeder && !feeder->requestRecognition(*this)) {
+    fail();
+    return false;
+  }
+  state_ = GestureState::Changing;
   return true;
 }
 

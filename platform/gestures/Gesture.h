@@ -25,6 +25,7 @@ enum class GestureState {
   Possible,    // at rest, or watching touches that may still make it
   Recognized,  // a discrete gesture fired; stays so until its touches end
   Failed,      // the touches cannot make it any more; stays so until they end
+  Changing,    // a continuous gesture follows its touches (a pan, a pinch) until they end
 };
 
 // A recogniser of one kind of movement on a target display object, fed by a GestureManager
@@ -81,6 +82,11 @@ class Gesture : public core::EventDispatcher {
   // state becomes Recognized, the weaker possible gestures fail, GESTURE_RECOGNIZED is
   // dispatched at location, and true is returned; otherwise the gesture fails.
   bool recognize(QPointF location);
+  // A continuous gesture asks to follow its touches from now on. Granted as recognize() is
+  // (no other gesture of the same touches has recognised; the weaker possible ones fail): the
+  // state becomes Changing and the gesture keeps getting its touches' moves and ends; nothing
+  // is dispatched. Otherwise the gesture fails.
+  bool claim();
   // The touches cannot make this gesture any more.
   void fail();
   // The touches being followed (those that began on the target).
@@ -90,6 +96,7 @@ class Gesture : public core::EventDispatcher {
   friend class detail::ManagerCore;
 
   bool dead() const;
+  bool following() const { return state_ == GestureState::Possible || state_ == GestureState::Changing; }
   void reset();
   void deliver(const vesto::RawTouch& touch);
   static std::vector<std::shared_ptr<Gesture>> live();

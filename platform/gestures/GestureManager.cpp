@@ -101,7 +101,7 @@ bool ManagerCore::requestRecognition(Gesture& g) {
         after = true;
         continue;
       }
-      if (other->state() == GestureState::Recognized) return false;
+      if (other->state() == GestureState::Recognized || other->state() == GestureState::Changing) return false;
       if (after && other->state() == GestureState::Possible) weaker.push_back(other);
     }
   }

@@ -52,8 +52,8 @@ int SimHost::run(const DocumentFactory& makeDocument) {
                         .arg(profile.stageSize.width())
                         .arg(profile.stageSize.height())
                         .arg(device::Services::capabilities().language()));
-  window_->onTouch = [this](vesto::TouchPhase phase, QPointF p) {
-    if (!background_) router_->feed(phase, p, core::Clock::get().now());
+  window_->onTouch = [this](vesto::TouchPhase phase, QPointF p, bool second) {
+    if (!background_) router_->feed(phase, p, core::Clock::get().now(), second);
   };
   window_->onKey = [this](int key) { onKey(key); };
 

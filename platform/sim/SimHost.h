@@ -17,8 +17,8 @@ class TouchRouter;
 
 // The simulator host: plays the phone for the app. It installs the phone services for the
 // profile, creates the native stage with the app's document object on it, and shows the phone
-// window: each frame the 2D scene and the native layer over it, the mouse as the single touch,
-// Esc as the back key, R to turn the phone, B to send the app to the background and back, V to
+// window: each frame the 2D scene and the native layer over it, the mouse as the first finger
+// (Shift while dragging adds a second one), Esc as the back key, R to turn the phone, B to send the app to the background and back, V to
 // take the hardware video plane away and give it back.
 class SimHost : public core::Lifetime {
  public:

@@ -35,6 +35,9 @@ const Option kOptions[] = {
      "Quit at the first frame painted after the app reported its first screen ready (SIM_EXIT_WHEN_READY=1)."},
     {"video-plane", "SIM_VIDEO_PLANE", "on|off",
      "Whether the phone has a hardware video plane (default on); V toggles it while running."},
+    {"camera", "SIM_CAMERA", "scene|none|file",
+     "The phone's camera: the drawn test scene, none, or a picture or video file (default: the host's camera "
+     "when it has one, else the test scene)."},
 };
 
 void addOptions(QCommandLineParser& parser) {
@@ -54,7 +57,8 @@ QString usageText() {
   QString text = parser.helpText();
   text += QStringLiteral("\nEach option may also come from the environment:");
   for (const Option& o : kOptions) text += QStringLiteral(" %1").arg(QString::fromLatin1(o.env));
-  text += QStringLiteral(".\nKeys: Esc back key, R rotate, B background and back, arrows tilt, V video plane.\n");
+  text += QStringLiteral(".\nKeys: Esc back key, R rotate, B background and back, arrows tilt, V video plane;\n"
+                        "Shift while dragging puts a second finger down, mirrored about where the drag began.\n");
   return text;
 }
 
@@ -162,6 +166,14 @@ std::optional<SimOptions> parseOptions(const QStringList& args, const QProcessEn
     if (t != QLatin1String("on") && t != QLatin1String("off"))
       return fail(QStringLiteral("Bad video plane \"%1\": use on or off.").arg(*v));
     out.profile.videoPlane = t == QLatin1String("on");
+  }
+  if (auto v = value(kOptions[11])) {
+    const QString t = v->trimmed();
+    if (t.isEmpty()) return fail(QStringLiteral("Bad camera \"\": use scene, none or a picture or video file."));
+    if (t.compare(QLatin1String("scene"), Qt::CaseInsensitive) == 0 || t.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
+      out.profile.camera = t.toLower();
+    else
+      out.profile.camera = QDir(t).absolutePath();
   }
   return out;
 }

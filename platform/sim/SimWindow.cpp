@@ -82,18 +82,19 @@ void SimWindow::paintEvent(QPaintEvent*) {
 void SimWindow::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || pressed_) return;
   pressed_ = true;
-  if (onTouch) onTouch(vesto::TouchPhase::Began, toStage(event->position()));
+  if (onTouch) onTouch(vesto::TouchPhase::Began, toStage(event->position()), false);
 }
 
 void SimWindow::mouseMoveEvent(QMouseEvent* event) {
   if (!pressed_) return;
-  if (onTouch) onTouch(vesto::TouchPhase::Moved, toStage(event->position()));
+  if (onTouch)
+    onTouch(vesto::TouchPhase::Moved, toStage(event->position()), event->modifiers().testFlag(Qt::ShiftModifier));
 }
 
 void SimWindow::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !pressed_) return;
   pressed_ = false;
-  if (onTouch) onTouch(vesto::TouchPhase::Ended, toStage(event->position()));
+  if (onTouch) onTouch(vesto::TouchPhase::Ended, toStage(event->position()), false);
 }
 
 void SimWindow::keyPressEvent(QKeyEvent* event) {

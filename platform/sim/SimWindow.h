@@ -17,8 +17,9 @@ class SimWindow : public QRasterWindow, public core::Lifetime {
   explicit SimWindow(double zoom);
   ~SimWindow() override;
 
-  // Called for each mouse report with the left button, in stage coordinates.
-  std::function<void(vesto::TouchPhase, QPointF)> onTouch;
+  // Called for each mouse report with the left button, in stage coordinates; second is true
+  // while Shift is held (the simulator's second finger).
+  std::function<void(vesto::TouchPhase, QPointF, bool second)> onTouch;
   // Called for each key press (Qt key code).
   std::function<void(int key)> onKey;
   // Called after each paint of the window.

@@ -13,7 +13,7 @@ vesto::Stage* currentScene() {
 TouchRouter::TouchRouter(std::shared_ptr<native::NativeStage> nativeStage, SceneStage scene)
     : native_(std::move(nativeStage)), scene_(scene ? std::move(scene) : SceneStage(currentScene)) {}
 
-vesto::Stage* TouchRouter::feed(vesto::TouchPhase phase, QPointF point, double timestamp) {
+vesto::Stage* TouchRouter::feed(vesto::TouchPhase phase, QPointF point, double timestamp, bool secondFinger) {
   const vesto::RawTouch raw{0, phase, point, timestamp};
   if (phase == vesto::TouchPhase::Began) {
     if (down_) return nullptr;
@@ -25,6 +25,7 @@ vesto::Stage* TouchRouter::feed(vesto::TouchPhase phase, QPointF point, double t
       to = scene_();
     if (!to) return nullptr;
     down_ = true;
+    start_ = point;
     target_ = to->weak_from_this();
     to->processTouch(raw);
     return to;
@@ -36,6 +37,17 @@ vesto::Stage* TouchRouter::feed(vesto::TouchPhase phase, QPointF point, double t
     target_.reset();
   }
   auto* to = dynamic_cast<vesto::Stage*>(held.get());
+  // The second finger first: it comes down with the move that brings it and lifts before the first.
+  const bool wantSecond = secondFinger && phase == vesto::TouchPhase::Moved;
+  if (wantSecond || secondDown_) {
+    const QPointF mirrored = 2 * start_ - point;
+    vesto::TouchPhase second = vesto::TouchPhase::Moved;
+    if (wantSecond && !secondDown_) second = vesto::TouchPhase::Began;
+    if (!wantSecond) second = vesto::TouchPhase::Ended;
+    if (second != vesto::TouchPhase::Ended) second_ = mirrored;
+    secondDown_ = second != vesto::TouchPhase::Ended;
+    if (to) to->processTouch({1, second, second_, timestamp});
+  }
   if (to) to->processTouch(raw);
   return to;
 }

@@ -294,34 +294,37 @@ void DisplayObjectContainer::render(RenderContext& ctx) {
 }
 
 void DisplayObjectContainer::renderChildren(RenderContext& ctx) {
+  for (const auto& child : children_) renderObject(*child, ctx);
+}
+
+void DisplayObjectContainer::renderObject(DisplayObject& object, RenderContext& ctx) {
+  DisplayObject* c = &object;
+  if (!c->visible() || c->alpha() <= 0 || c->scaleX() == 0 || c->scaleY() == 0) return;
   const QTransform parentTransform = ctx.transform;
   const double parentAlpha = ctx.alpha;
   const BlendMode parentBlend = ctx.blendMode;
   const bool parentMovesOnly = parentTransform.type() <= QTransform::TxTranslate;
-  for (const auto& child : children_) {
-    DisplayObject* c = child.get();
-    if (!c->visible() || c->alpha() <= 0 || c->scaleX() == 0 || c->scaleY() == 0) continue;
-    if (parentMovesOnly && c->scaleX() == 1 && c->scaleY() == 1 && c->rotation() == 0)
-      // Most objects only move: their transform is a sum, with no matrix product to take.
-      ctx.transform = QTransform::fromTranslate(parentTransform.dx() + c->x() - c->pivotX(),
-                                                parentTransform.dy() + c->y() - c->pivotY());
-    else
-      ctx.transform = c->transformationMatrix() * parentTransform;
-    ctx.alpha = parentAlpha * c->alpha();
-    ctx.blendMode = c->blendMode() == BlendMode::Normal ? parentBlend : c->blendMode();
-    // Scaled and turned objects are drawn through a picture of their own: a plain blit of it
-    // costs a fraction of a smoothed transformed draw.
-    // A rectangle that is only scaled fills exactly as it is (a stretched veil or band): a
-    // picture of it would cost a screen-sized image and gain nothing.
-    const bool transformed = ctx.transform.type() >= QTransform::TxScale &&
-                             !(ctx.transform.type() == QTransform::TxScale && dynamic_cast<const Quad*>(c));
-    if (c->filter() || (transformed && ctx.caching && ctx.blendMode != BlendMode::None)) {
-      if (drawCached(*c, ctx)) continue;
-    } else if (c->renderCache_) {
-      c->renderCache_.reset();
-    }
-    c->render(ctx);
+  if (parentMovesOnly && c->scaleX() == 1 && c->scaleY() == 1 && c->rotation() == 0)
+    // Most objects only move: their transform is a sum, with no matrix product to take.
+    ctx.transform = QTransform::fromTranslate(parentTransform.dx() + c->x() - c->pivotX(),
+                                              parentTransform.dy() + c->y() - c->pivotY());
+  else
+    ctx.transform = c->transformationMatrix() * parentTransform;
+  ctx.alpha = parentAlpha * c->alpha();
+  ctx.blendMode = c->blendMode() == BlendMode::Normal ? parentBlend : c->blendMode();
+  // Scaled and turned objects are drawn through a picture of their own: a plain blit of it
+  // costs a fraction of a smoothed transformed draw.
+  // A rectangle that is only scaled fills exactly as it is (a stretched veil or band): a
+  // picture of it would cost a screen-sized image and gain nothing.
+  const bool transformed = ctx.transform.type() >= QTransform::TxScale &&
+                           !(ctx.transform.type() == QTransform::TxScale && dynamic_cast<const Quad*>(c));
+  bool drawn = false;
+  if (c->filter() || (transformed && ctx.caching && ctx.blendMode != BlendMode::None)) {
+    drawn = drawCached(*c, ctx);
+  } else if (c->renderCache_) {
+    c->renderCache_.reset();
   }
+  if (!drawn) c->render(ctx);
   ctx.transform = parentTransform;
   ctx.alpha = parentAlpha;
   ctx.blendMode = parentBlend;

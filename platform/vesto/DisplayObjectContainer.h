@@ -48,6 +48,10 @@ class DisplayObjectContainer : public DisplayObject {
   // An object that an earlier listener took out of the subtree is skipped.
   void broadcastEvent(core::Event& ev);
 
+  // Draws object as a child of a parent whose transform, alpha and blend mode ctx holds: its own
+  // transform, alpha, blend mode and filter applied (off-screen rendering of a subtree).
+  static void renderObject(DisplayObject& object, RenderContext& ctx);
+
  private:
   // Draws child from its cached picture (building it when due); false when the child is to be
   // drawn directly this frame.

@@ -158,10 +158,11 @@ TEST_F(ShellTest, CameraPreviewFollowsThePhotoBooth) {
   FakePreview::stops = 0;
   FakeBooth::photos = 0;
   NativeOverlays::cameraPreview = [] { return std::make_shared<FakePreview>(); };
-  ScreenRegistry::add("PhotoBooth", [] { return std::make_shared<FakeBooth>(); });
-  registered.push_back("PhotoBooth");
   boot();
   pump();
+  // After the boot, which registers the app's own screens.
+  ScreenRegistry::add("PhotoBooth", [] { return std::make_shared<FakeBooth>(); });
+  registered.push_back("PhotoBooth");
   NavEvents start(NavEvents::NavEvent_PHOTOBOOTH_START);
   stage2D().dispatchEvent(start);
   auto booth = manager().getObjClass("PhotoBooth");

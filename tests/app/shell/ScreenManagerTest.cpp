@@ -111,11 +111,12 @@ TEST_F(ScreenManagerTest, UnknownOrClosedScreensStillRunTheCloseSteps) {
 }
 
 TEST_F(ScreenManagerTest, ReusedScreenIsRebootedAndTheStrokeGameAlwaysNew) {
-  registerScreen("PhotoBooth");
-  registerScreen("StrokePokko");
   caps->versionText = "IOS 17,0,0";
   boot();
   pump();
+  // After the boot, which registers the app's own screens.
+  registerScreen("PhotoBooth");
+  registerScreen("StrokePokko");
   manager().launchApp("PhotoBooth");
   auto first = manager().getObjClass("PhotoBooth");
   manager().launchApp("PhotoBooth");
@@ -164,8 +165,8 @@ TEST_P(UncreatableScreenTest, TakesNoOrientationStepNorLock) {
   ASSERT_EQ(locks, 0);
   watch();
   record(manager(), {NavEvents::NavEvent_UNAUTH_AUTO_ORIENT, NavEvents::NavEvent_AUTH_AUTO_ORIENT});
-  for (const auto& type : {NavEvents::NavEvent_STROKE_POKKO_START, NavEvents::NavEvent_PHOTOBOOTH_START,
-                           NavEvents::NavEvent_DRIVEMODE_START, NavEvents::NavEvent_DASHBOARD_START}) {
+  for (const auto& type : {NavEvents::NavEvent_STROKE_POKKO_START, NavEvents::NavEvent_DRIVEMODE_START,
+                           NavEvents::NavEvent_DASHBOARD_START}) {
     SCOPED_TRACE(type);
     start(type);
     pump();

@@ -114,3 +114,19 @@ TEST(SimOptionsTest, PopupsCloseByThemselvesOnlyWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SimOptionsTest, CameraIsTheSceneNoneOrAFile) {
+  EXPECT_TRUE(parse({})->profile.camera.isEmpty());  // the host's camera when it has one
+  EXPECT_EQ(parse({"--camera", "NONE"})->profile.camera, QStringLiteral("none"));
+  QProcessEnvironment env;
+  env.insert(QStringLiteral("SIM_CAMERA"), QStringLiteral("scene"));
+  EXPECT_EQ(parse({}, env)->profile.camera, QStringLiteral("scene"));
+  EXPECT_EQ(parse({"--camera", "face.jpg"})->profile.camera, QDir::current().absoluteFilePath("face.jpg"));
+  QString error;
+  EXPECT_FALSE(parse({"--camera", " "}, {}, {}, &error));
+  EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <string>
+#include <vector>
+
 #include "native/NativeStage.h"
 #include "sim/TouchRouter.h"
 
@@ -68,6 +72,43 @@ TEST_F(TouchRouterTest, UntouchableNativeObjectsAndAHiddenSceneTakeNothing) {
   EXPECT_EQ(router->feed(TouchPhase::Moved, {100, 610}, 3), nullptr);
   EXPECT_EQ(router->feed(TouchPhase::Ended, {100, 610}, 4), nullptr);
   EXPECT_EQ(hits, (std::vector<std::string>{"scene", "scene"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The raw points the 2D stage receives, as "id phase x,y".
+class TwoFingerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    nativeStage = std::make_shared<native::NativeStage>(640, 1136);
+    scene = std::make_shared<vesto::Stage>(640, 1136);
+    scene->addRawTouchObserver(scene.get(), [this](const vesto::RawTouch& t) {
+      const char* phase = t.phase == TouchPhase::Began ? "began" : t.phase == TouchPhase::Moved ? "moved" : "ended";
+      log.push_back(QString("%1 %2 %3,%4").arg(t.id).arg(phase).arg(t.global.x()).arg(t.global.y()).toStdString());
+    });
+    router = std::make_unique<sim::TouchRouter>(nativeStage, [this] { return scene.get(); });
+  }
+  std::shared_ptr<native::NativeStage> nativeStage;
+  std::shared_ptr<vesto::Stage> scene;
+  std::unique_ptr<sim::TouchRouter> router;
+  std::vector<std::string> log;
+};
+
+TEST_F(TwoFingerTest, ShiftWhileDraggingMovesASecondFingerMirroredAboutTheStart) {
+  router->feed(TouchPhase::Began, {300, 500}, 0);
+  router->feed(TouchPhase::Moved, {310, 500}, 1);
+  router->feed(TouchPhase::Moved, {320, 510}, 2, true);
+  router->feed(TouchPhase::Moved, {340, 530}, 3, true);
+  router->feed(TouchPhase::Moved, {350, 530}, 4, false);
+  router->feed(TouchPhase::Moved, {360, 530}, 5, true);
+  router->feed(TouchPhase::Ended, {360, 540}, 6, true);
+  EXPECT_FALSE(router->secondFingerDown());
+  EXPECT_EQ(log, (std::vector<std::string>{"0 began 300,500", "0 moved 310,500", "1 began 280,490", "0 moved 320,510",
+                                            "1 moved 260,470", "0 moved 340,530", "1 ended 260,470",
+                                            "0 moved 350,530", "1 began 240,470", "0 moved 360,530",
+                                            "1 ended 240,470", "0 ended 360,540"}));
 }
 
 }  // namespace

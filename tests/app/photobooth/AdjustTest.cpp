@@ -1,0 +1,241 @@
+#include <QFile>
+#include <cmath>
+
+#include "BoothFixture.h"
+#include "controls/LayoutGroup.h"
+#include "gestures/TransformGesture.h"
+#include "photobooth/Cursor.h"
+#include "vesto/ColorMatrixFilter.h"
+
+namespace {
+
+class AdjustTest : public BoothTest {
+ protected:
+  void SetUp() override {
+    BoothTest::SetUp();
+    openBooth();
+    chooseFirstForeground();
+    view = booth->adjust.get();
+  }
+  void choose(const QString& name) {
+    PhotoBoothEvents e(PhotoBoothEvents::PhotoBoothEvents_CHOOSEFOREGROUND);
+    e.pictureName = name;
+    booth->pager->dispatchEvent(e);
+  }
+  QRectF foregroundRect() const { return view->foreGround->getBounds(nullptr); }
+  vesto::Texture* upSkin(PictureButton& b) const {
+    auto image = std::dynamic_pointer_cast<vesto::Image>(b.skin(controls::Button::State::Up));
+    return image ? image->texture().get() : nullptr;
+  }
+  vesto::Texture* boothTexture(const QString& name) const {
+    return GlobalVars::ASSETS_MANAGER_PHOTOBOOTH->getTexture(name).get();
+  }
+  AdjustImageComponent* view = nullptr;
+};
+
+TEST_F(AdjustTest, ThePhotoCentreSitsOnEachForegroundsAnchor) {
+  struct Case {
+    QString name;
+    double fx, fy;  // fractions of the foreground's rectangle; negative: the stage's middle
+  } cases[] = {{"foreGround1", 0.684, 0.21},
+               {"foreGround2", 0.159, 0.158},
+               {"foreGround3", 0.691, 0.336},
+               {"foreGround4", 0.553, 0.258},
+               {"somethingElse", -1, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    choose(c.name);
+    const QRectF f = foregroundRect();
+    if (c.fx >= 0) {
+      EXPECT_NEAR(f.width(), W, 0.5);  // fitted to the stage, aspect kept, centred
+      EXPECT_NEAR(f.top(), (H - f.height()) / 2, 0.5);
+    }
+    const QPointF want =
+        c.fx >= 0 ? QPointF(f.left() + c.fx * f.width(), f.top() + c.fy * f.height()) : QPointF(W / 2, H / 2);
+    EXPECT_NEAR(view->photo->x(), want.x(), 1e-6);
+    EXPECT_NEAR(view->photo->y(), want.y(), 1e-6);
+    // The photo keeps its own pixel size, turned a quarter back on Android.
+    EXPECT_DOUBLE_EQ(view->photo->scaleX(), 1);
+    EXPECT_NEAR(view->photo->rotation(), -M_PI / 2, 1e-12);
+    EXPECT_NEAR(view->photo->width(), 128, 1e-6);
+    EXPECT_NEAR(view->photo->height(), 199, 1e-6);
+  }
+}
+
+// Dragging pans the photo and its centre stops at the stage's edge; a pinch adds to the scale
+// without a bound, so that the photo vanishes at 0 and mirrors below it.
+TEST_F(AdjustTest, DragIsClampedToTheStageAndPinchHasNoBound) {
+  drag({W / 2, H / 2}, {{30, 0}, {2000, 3000}});
+  EXPECT_DOUBLE_EQ(view->photo->x(), W);
+  EXPECT_DOUBLE_EQ(view->photo->y(), H);
+  drag({W / 2, H / 2}, {{-5000, -5000}});
+  EXPECT_DOUBLE_EQ(view->photo->x(), 0);
+  EXPECT_DOUBLE_EQ(view->photo->y(), 0);
+
+  // Two fingers 200 px apart closing to 50: scale factor 0.25, added as -0.75 each time.
+  auto pinch = [this](double from, double to) {
+    touch(vesto::TouchPhase::Began, {W / 2 - 100, H / 2}, 1);
+    touch(vesto::TouchPhase::Began, {W / 2 - 100 + from, H / 2}, 2);
+    touch(vesto::TouchPhase::Moved, {W / 2 - 100 + to, H / 2}, 2);
+    touch(vesto::TouchPhase::Ended, {W / 2 - 100 + to, H / 2}, 2);
+    touch(vesto::TouchPhase::Ended, {W / 2 - 100, H / 2}, 1);
+  };
+  pinch(200, 50);
+  EXPECT_NEAR(view->photo->scaleX(), 0.25, 1e-9);
+  pinch(200, 50);
+  EXPECT_NEAR(view->photo->scaleX(), -0.5, 1e-9);
+  EXPECT_NEAR(view->photo->scaleY(), -0.5, 1e-9);
+}
+
+TEST_F(AdjustTest, BarAndSlidersFollowTheButtons) {
+  const auto sliders = [this] {
+    return std::vector<bool>{view->hueCursor->visible(), view->saturationCursor->visible(),
+                             view->contrastCursor->visible()};
+  };
+  const auto flags = [this] { return std::vector<bool>{view->hueBool, view->saturationBool, view->contrastBool}; };
+  EXPECT_FALSE(view->bar->visible());
+  tapOn(view->settingsButton.get());
+  EXPECT_TRUE(view->bar->visible());
+  EXPECT_EQ(sliders(), (std::vector<bool>{false, false, false}));
+  tapOn(view->hueButton.get());
+  EXPECT_EQ(flags(), (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(sliders(), (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(upSkin(*view->hueButton), boothTexture("hue_active"));
+  EXPECT_EQ(upSkin(*view->contrastButton), boothTexture("contrast_passive"));
+  tapOn(view->contrastButton.get());
+  EXPECT_EQ(flags(), (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(sliders(), (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(upSkin(*view->hueButton), boothTexture("hue_passive"));
+  tapOn(view->contrastButton.get());
+  EXPECT_EQ(flags(), (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(sliders(), (std::vector<bool>{false, false, false}));
+  tapOn(view->saturationButton.get());
+  tapOn(view->settingsButton.get());  // closes and resets the bar
+  EXPECT_FALSE(view->bar->visible());
+  EXPECT_EQ(flags(), (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(sliders(), (std::vector<bool>{false, false, false}));
+  // Each slider spans the three bar buttons just under the bar.
+  EXPECT_NEAR(view->hueCursor->width(), 3 * view->hueButton->width(), 1e-6);
+  EXPECT_NEAR(view->hueCursor->y(), view->hueButton->getBounds(view).bottom(), 1e-6);
+}
+
+TEST_F(AdjustTest, SlidersFilterOnlyThePhotoAndANewForegroundResetsThem) {
+  tapOn(view->settingsButton.get());
+  tapOn(view->contrastButton.get());
+  view->contrastCursor->slider->setValue(0.5);
+  view->hueCursor->slider->setValue(0.25);
+  EXPECT_DOUBLE_EQ(view->contrastValue, 0.5);
+  EXPECT_DOUBLE_EQ(view->hueValue, 0.25);
+  auto* filter = dynamic_cast<vesto::ColorMatrixFilter*>(view->photo->filter().get());
+  ASSERT_NE(filter, nullptr);
+  EXPECT_NEAR(filter->matrix()[18], 1.5, 1e-9);  // the contrast scales alpha as well
+  EXPECT_EQ(view->foreGround->filter(), nullptr);
+
+  choose("foreGround3");
+  EXPECT_DOUBLE_EQ(view->contrastValue, 0);
+  EXPECT_DOUBLE_EQ(view->hueValue, 0);
+  EXPECT_DOUBLE_EQ(view->contrastCursor->slider->value(), 0);
+  EXPECT_DOUBLE_EQ(view->hueCursor->slider->value(), 0);
+  EXPECT_FALSE(view->bar->visible());
+  EXPECT_FALSE(view->contrastBool);
+  EXPECT_FALSE(view->contrastCursor->visible());
+  filter = dynamic_cast<vesto::ColorMatrixFilter*>(view->photo->filter().get());
+  if (filter) {
+    EXPECT_EQ(filter->matrix(), vesto::ColorMatrixFilter::identity());
+  }
+  // One transform gesture, re-bound, whatever the number of choices.
+  const auto* gesture = view->gesture.get();
+  choose("foreGround4");
+  EXPECT_EQ(view->gesture.get(), gesture);
+}
+
+// The composite is the foreground's on-screen rectangle as shown: the photo in the opening,
+// black in the opening where the photo does not reach, the frame around; share.jpg holds it.
+TEST_F(AdjustTest, ShareWritesTheCompositeOfTheForegroundsRectangle) {
+  const QRectF f = foregroundRect();
+  GlobalVars::CURRENT_CITY = QString();
+  tapOn(view->shareButton.get());
+  core::Loop::runPending();
+  QImage saved;
+  ASSERT_TRUE(saved.load(GlobalVars::SHARE_FILE));
+  EXPECT_EQ(saved.size(), QSize(static_cast<int>(f.width()), static_cast<int>(f.height())));
+  ASSERT_EQ(social->shares.size(), 1u);
+  const auto& shared = social->shares[0];
+  EXPECT_EQ(shared.picture.size(), saved.size());
+  EXPECT_EQ(shared.subject, "PHOTOBOOTH WITH POKKO");
+  EXPECT_EQ(shared.message, "I'm with my friend Pokko.");
+  // Quality 1 for the file and for the bytes.
+  int jpegs = 0;
+  for (const auto& r : codecs->requests)
+    if (r.kind.startsWith("jpeg")) {
+      ++jpegs;
+      EXPECT_DOUBLE_EQ(r.quality, 1);
+    }
+  EXPECT_EQ(jpegs, 2);
+
+  // Below right of the photo's middle: the frame's bottom-left quarter (blue), the Android photo
+  // being turned back a quarter; beside the photo inside the opening: black.
+  const QPointF centre = QPointF(view->photo->x(), view->photo->y()) - f.topLeft();
+  const QImage& pic = shared.picture;
+  const QRgb inside = pic.pixel((centre + QPointF(30, 40)).toPoint());
+  EXPECT_GT(qBlue(inside), 200);
+  EXPECT_LT(qRed(inside), 60);
+  const QRgb beside = pic.pixel((centre + QPointF(78, 0)).toPoint());
+  EXPECT_EQ(beside & 0xFFFFFF, 0u);
+  EXPECT_EQ(qAlpha(beside), 255);
+}
+
+TEST(ShareMessageTest, TemperatureInShortestFormAndTheFallbacks) {
+  struct Case {
+    QString city;
+    double temperature;
+    QString want;
+  } cases[] = {
+      {"Berlin", 12, "HELLO_FROM Berlin. TEMPERATUR_IS 12°C. WITH_POKKO"},
+      {"Köln", -3.5, "HELLO_FROM Köln. TEMPERATUR_IS -3.5°C. WITH_POKKO"},
+      {"Graz", 0.1, "HELLO_FROM Graz. TEMPERATUR_IS 0.1°C. WITH_POKKO"},
+      {"Graz", std::nan(""), "WITH_POKKO"},
+      {QString(), 20, "WITH_POKKO"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AdjustImageComponent::shareMessage(c.city, c.temperature), c.want);
+}
+
+TEST_F(BoothTest, ANewPhotoPassesThroughTheForegroundChoiceAgain) {
+  openBooth();
+  chooseFirstForeground();
+  auto* view = booth->adjust.get();
+  view->photo->setRotation(1);
+  tapOn(view->cameraButton.get());  // back to the camera stage with a new preview
+  pump(50);
+  EXPECT_TRUE(booth->firstScreen->visible());
+  EXPECT_FALSE(booth->adjust->visible());
+  ASSERT_NE(doc->_photoComponent, nullptr);
+  takePhoto();
+  EXPECT_TRUE(booth->pager->visible());
+  EXPECT_FALSE(booth->adjust->visible());
+  EXPECT_EQ(view->photo->filter(), nullptr);
+  EXPECT_NEAR(view->photo->rotation(), -M_PI / 2, 1e-12);
+  // Back from the adjustment view closes the booth and the preview is gone.
+  tapOn(booth->pager->pictures[0].get());
+  pump(50);
+  tapOn(view->backButton.get());
+  pump(50);
+  EXPECT_EQ(manager().getObjClass("PhotoBooth"), nullptr);
+  EXPECT_EQ(doc->_photoComponent, nullptr);
+}
+
+TEST_F(BoothTest, WithoutACameraTheBoothStaysAtItsCameraStage) {
+  cameras->supported = false;
+  cameras->list.clear();
+  cameras->preferred = -1;
+  openBooth();
+  tapOn(booth->cameraButton.get());
+  pump(50);
+  EXPECT_TRUE(booth->firstScreen->visible());
+  EXPECT_FALSE(booth->pager->visible());
+  tapOn(booth->backButton.get());
+  pump(50);
+  EXPECT_EQ(manager().getObjClass("PhotoBooth"), nullptr);
+}
+
+}  // namespace

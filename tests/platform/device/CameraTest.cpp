@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMediaPlayer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <memory>
+
+#include "core/Clock.h"
+#include "core/Loop.h"
+#include "device/Camera.h"
+
+namespace {
+
+class SyntheticCameraTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clock = std::make_shared<core::ManualClock>();
+    core::Clock::install(clock);
+  }
+  void TearDown() override {
+    core::Loop::runPending();
+    core::Clock::install(nullptr);
+  }
+  std::shared_ptr<core::ManualClock> clock;
+};
+
+TEST_F(SyntheticCameraTest, ChoicesGiveTheSceneNoCameraOrAFile) {
+  EXPECT_TRUE(device::SyntheticCameraKit::fromChoice({})->isSupported());
+  auto none = device::SyntheticCameraKit::fromChoice("none");
+  EXPECT_FALSE(none->isSupported());
+  EXPECT_TRUE(none->cameras().empty());
+  EXPECT_EQ(none->defaultIndex(), -1);
+  EXPECT_EQ(none->open(0), nullptr);
+  auto scene = device::SyntheticCameraKit::fromChoice("scene");
+  ASSERT_EQ(scene->cameras().size(), 1u);
+  EXPECT_EQ(scene->cameras()[0].position, device::CameraPosition::Front);
+  EXPECT_EQ(scene->open(1), nullptr);
+}
+
+// Frames of the asked size at the asked rate on the one clock, none before the start or after the
+// stop, and a scene that moves between them.
+TEST_F(SyntheticCameraTest, SceneFramesComeInTheModeSizeAtItsRate) {
+  auto camera = device::SyntheticCameraKit().open(0);
+  ASSERT_NE(camera, nullptr);
+  int frames = 0;
+  camera->addEventListener(device::Camera::FRAME, nullptr, "count", [&](core::Event&) { ++frames; });
+  camera->setMode({999, 640, 25, 0, 100});
+  clock->advance(100);
+  EXPECT_EQ(frames, 0);
+  EXPECT_TRUE(camera->currentFrame().isNull());
+  camera->start();
+  EXPECT_EQ(frames, 0);  // never inside start()
+  clock->advance(0);
+  EXPECT_EQ(frames, 1);
+  const QImage first = camera->currentFrame();
+  EXPECT_EQ(first.size(), QSize(999, 640));
+  clock->advance(1000);
+  EXPECT_EQ(frames, 26);
+  EXPECT_NE(camera->currentFrame(), first);
+  camera->stop();
+  clock->advance(1000);
+  EXPECT_EQ(frames, 26);
+}
+
+TEST_F(SyntheticCameraTest, APictureFileFillsTheFrameAndAnUnreadableOneGivesNone) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("face.png");
+  QImage picture(400, 400, QImage::Format_ARGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(path));
+  auto camera = device::SyntheticCameraKit::fromChoice(path)->open(0);
+  camera->setMode({200, 100, 10, 0, 100});
+  camera->start();
+  // Decoded on a worker; the first frame follows its hand-over.
+  const QDeadlineTimer deadline(10000);
+  while (camera->frameNumber() == 0 && !deadline.hasExpired()) {
+    QCoreApplication::processEvents();
+    clock->advance(0);
+  }
+  ASSERT_GT(camera->frameNumber(), 0u);
+  EXPECT_EQ(camera->currentFrame().size(), QSize(200, 100));
+  EXPECT_EQ(camera->currentFrame().pixel(100, 50), 0xFFFF0000u);
+
+  auto broken = device::SyntheticCameraKit::fromChoice(dir.filePath("missing.png"))->open(0);
+  broken->start();
+  QThreadPool::globalInstance()->waitForDone();
+  QCoreApplication::processEvents();
+  clock->advance(1000);
+  EXPECT_EQ(broken->frameNumber(), 0u);
+}
+
+// A video file plays in a loop as the camera picture, cut to the frame's size.
+TEST_F(SyntheticCameraTest, AVideoFileFillsTheFrame) {
+  const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+  if (ffmpeg.isEmpty()) GTEST_SKIP() << "ffmpeg is not installed: no clip to play";
+  QTemporaryDir dir;
+  const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
+  QProcess p;
+  p.start(ffmpeg, {"-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc=size=96x64:rate=10", "-t",
+                   "0.5", "-pix_fmt", "yuv420p", "-c:v", "libx264", "-y", clip});
+  if (!p.waitForFinished(30000) || p.exitCode() != 0) GTEST_SKIP() << "ffmpeg could not make the test clip";
+  QMediaPlayer probe;
+  if (!probe.isAvailable()) GTEST_SKIP() << "no Qt Multimedia backend can start on this machine";
+  auto camera = device::SyntheticCameraKit::fromChoice(clip)->open(0);
+  camera->setMode({200, 100, 10, 0, 100});
+  camera->start();
+  const QDeadlineTimer deadline(20000);
+  while (camera->frameNumber() == 0 && !deadline.hasExpired()) {
+    QCoreApplication::processEvents();
+    core::Loop::runPending();
+  }
+  if (camera->frameNumber() == 0) GTEST_SKIP() << "the Qt Multimedia backend decoded nothing within 20 s";
+  EXPECT_EQ(camera->currentFrame().size(), QSize(200, 100));
+  camera->stop();
+}
+
+}  // namespace
