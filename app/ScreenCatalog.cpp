@@ -1,6 +1,7 @@
 #include "ScreenRegistry.h"
 #include "components/LoadingComponent.h"
 #include "configuration/ConfigComponent.h"
+#include "dashBoard/DashBoard.h"
 #include "disclaimer/LegalDisclaimer.h"
 #include "navigation/pages/Params/CopyrightScreen.h"
 #include "safety/AboutAccident.h"
@@ -15,4 +16,5 @@ void registerAppScreens() {
   ScreenRegistry::add("CountryChooserForNumber", [] { return std::make_shared<CountryChooserForNumber>(); });
   ScreenRegistry::add("AboutCare", [] { return std::make_shared<AboutCare>(); });
   ScreenRegistry::add("AboutAccident", [] { return std::make_shared<AboutAccident>(); });
+  ScreenRegistry::add("DashBoard", [] { return std::make_shared<DashBoard>(); });
 }
