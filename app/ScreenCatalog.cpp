@@ -3,6 +3,7 @@
 #include "configuration/ConfigComponent.h"
 #include "dashBoard/DashBoard.h"
 #include "disclaimer/LegalDisclaimer.h"
+#include "drivemode/DriveMode.h"
 #include "navigation/pages/Params/CopyrightScreen.h"
 #include "safety/AboutAccident.h"
 #include "safety/AboutCare.h"
@@ -17,4 +18,5 @@ void registerAppScreens() {
   ScreenRegistry::add("AboutCare", [] { return std::make_shared<AboutCare>(); });
   ScreenRegistry::add("AboutAccident", [] { return std::make_shared<AboutAccident>(); });
   ScreenRegistry::add("DashBoard", [] { return std::make_shared<DashBoard>(); });
+  ScreenRegistry::add("DriveMode", [] { return std::make_shared<DriveMode>(); });
 }

@@ -4,6 +4,7 @@
 
 #include "app/navigation/MenuFixture.h"
 #include "app/sensors/SensorFixture.h"
+#include "SME_Manager.h"
 #include "SensorManager.h"
 #include "device/AccelerometerFake.h"
 #include "device/GeolocationFake.h"
@@ -23,6 +24,7 @@ class DriveTest : public MenuTest {
   }
   void TearDown() override {
     MenuTest::TearDown();
+    SME_Manager::dropInstance();
     SensorManager::reset();
     ServiceSettings::WEATHER_URL.clear();
     ServiceSettings::WEATHER_KEY.clear();
