@@ -125,13 +125,14 @@ QImage leanFrame(int frame) {
   return c.image;
 }
 
-// The stop picture: the road dimmed, with a stop sign at the top right.
+// The stop picture: the road dimmed, with a stop sign at the roadside, right of the mascot and
+// below the header.
 QImage stopPicture() {
   Canvas c(640, 1136);
   QPainter& p = c.p;
   p.fillRect(QRectF(0, 0, 640, 1136), QColor(0, 0, 0, 110));
-  const QPointF centre(505, 330);
-  const qreal r = 105;
+  const QPointF centre(530, 515);
+  const qreal r = 90;
   QPolygonF octagon;
   for (int i = 0; i < 8; ++i) {
     const qreal a = qDegreesToRadians(22.5 + i * 45.0);
@@ -140,7 +141,7 @@ QImage stopPicture() {
   p.setPen(QPen(kWhite, 10, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   p.setBrush(kRed);
   p.drawPolygon(octagon);
-  p.fillRect(QRectF(centre.x() - 6, centre.y() + r, 12, 240), kLightGrey);
+  p.fillRect(QRectF(centre.x() - 6, centre.y() + r, 12, 260), kLightGrey);
   fillTextIn(p, QRectF(centre.x() - r * 0.78, centre.y() - r * 0.4, r * 1.56, r * 0.8), QStringLiteral("STOP"),
              brandFont(80, true), kWhite);
   return c.image;
