@@ -38,6 +38,7 @@
 #include "globalvars/GlobalVars.h"
 #include "globalvars/InstallFolder.h"
 #include "locale/LocaleManager.h"
+#include "ui/AppFonts.h"
 #include "ui/vesto_ui/SizeUI_Vesto.h"
 #include "vesto/FrameClip.h"
 #include "vesto/Image.h"
@@ -76,6 +77,7 @@ bool setUp() {
   GlobalVars::deviceOrientation = QStringLiteral("PORTRAIT");
   GlobalVars::SCALEX = GlobalVars::SCALEY = 1;
   GlobalVars::init();
+  AppFonts::registerAll();  // the app's font names, as at start-up
   g_acc = std::make_shared<device::fake::FakeAccelerometerKit>();
   g_geo = std::make_shared<device::fake::FakeGeolocationKit>();
   device::Services::install<device::AccelerometerKit>(g_acc);
