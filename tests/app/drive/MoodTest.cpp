@@ -78,7 +78,7 @@ TEST_F(MoodTest, ATapSharesTheMoodsPictureThenAsksToClose) {
   tapRow(*mood, 0);
   ASSERT_EQ(shares.size(), 1u);
   EXPECT_EQ(sent, (std::vector<std::string>{ShareEvents::shareEvents_SHARE, MoodEvents::MoodEvents_CLOSE}));
-  const ShareEvents& happy = shares[0];
+  const ShareEvents happy = shares[0];
   EXPECT_EQ(happy.typeShare, "mood");
   EXPECT_EQ(happy.title, "KORVEL Wendrix App - My Mood : HAPPY");
   EXPECT_EQ(happy.content, QString::fromUtf8("Hello from Ulm. Outside temp is -3°C. I'm with my friend Pokko."));
