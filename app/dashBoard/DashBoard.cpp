@@ -196,6 +196,8 @@ void DashBoard::removeEvents() {
   SizeUI_Vesto::getInstance().removeEventListener(SizeUIBase::DONE_RESIZE, this, &DashBoard::scaleToStage);
   if (vesto::Stage* st = stage()) st->removeEventListener(LoadEvents::LoadEvent_FINISHED, this, &DashBoard::build);
   if (backButton) backButton->stopTaps();
+  // A feed that does not exist has nothing to pause; making one here would start it first.
+  if (!SensorManager::hasInstance()) return;
   SensorManager& feed = SensorManager::instance();
   feed.pause();
   feed.removeEventListener(SensorEvents::SensorEvents_ACCE, this, &DashBoard::onAcceleration);

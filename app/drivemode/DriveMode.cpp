@@ -190,10 +190,13 @@ void DriveMode::removeEvents() {
     road->removeFromParent();
   }
   if (mascot) mascot->removeFromParent();
-  SensorManager& feed = SensorManager::instance();
-  feed.removeEventListener(SensorEvents::SensorEvents_ACCE, this, &DriveMode::onAcceleration);
-  feed.removeEventListener(SensorEvents::SensorEvents_SPEED, this, &DriveMode::onSpeed);
-  feed.pause();
+  // A feed that does not exist has nothing to pause; making one here would start it first.
+  if (SensorManager::hasInstance()) {
+    SensorManager& feed = SensorManager::instance();
+    feed.removeEventListener(SensorEvents::SensorEvents_ACCE, this, &DriveMode::onAcceleration);
+    feed.removeEventListener(SensorEvents::SensorEvents_SPEED, this, &DriveMode::onSpeed);
+    feed.pause();
+  }
   if (engine_) {
     engine_->pause();
     engine_->removeEventListener(VideoEvents::VideoEvents_PLAY_STAGE, this, &DriveMode::playVideo);
