@@ -20,9 +20,9 @@
 #include <QPainter>
 #include <cmath>
 #include <cstdlib>
-#include <tuple>
 #include <memory>
 #include <numbers>
+#include <tuple>
 
 #include "SensorManager.h"
 #include "core/Clock.h"
@@ -134,7 +134,8 @@ void BM_PlainDriveFrame(benchmark::State& state) {
   const auto road = assets.getTextures("road");
   const QImage stop = assets.getTexture("stop")->pixels();
   std::vector<QImage> mascot;
-  for (int n = 0; n < MascotTilt::IMAGE_MAX; ++n) mascot.push_back(assets.getTexture(DriveMode::frameName(n))->pixels());
+  for (int n = 0; n < MascotTilt::IMAGE_MAX; ++n)
+    mascot.push_back(assets.getTexture(DriveMode::frameName(n))->pixels());
   const QImage share = GlobalVars::ASSETS_MANAGER_NAVIGATION->getTexture("share_passive")->pixels();
   const QImage back = GlobalVars::ASSETS_MANAGER_NAVIGATION->getTexture("back_passive")->pixels();
   const QImage calibrate = assets.getTexture("calibration_passif")->pixels();

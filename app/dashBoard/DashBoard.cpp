@@ -106,7 +106,8 @@ void DashBoard::build() {
     NavEvents stop(NavEvents::NavEvent_DASHBOARD_STOP);
     dispatchEvent(stop);
   });
-  refreshButton = std::make_shared<PictureButton>("refresh-passif", "refresh-actif", GlobalVars::ASSETS_MANAGER_DASHBOARD);
+  refreshButton =
+      std::make_shared<PictureButton>("refresh-passif", "refresh-actif", GlobalVars::ASSETS_MANAGER_DASHBOARD);
   refreshButton->setPivotX(refreshButton->width() / 2);
   refreshButton->setPivotY(refreshButton->height() / 2);
   refreshButton->setPosition(275, 665);
@@ -165,8 +166,8 @@ void DashBoard::onWeather(SensorEvents& e) {
   const QString condition = feed.weatherCondition;
   if (condition.isEmpty() || condition == lastCondition) return;
   lastCondition = condition;
-  auto texture = GlobalVars::ASSETS_MANAGER_DASHBOARD ? GlobalVars::ASSETS_MANAGER_DASHBOARD->getTexture(condition)
-                                                      : nullptr;
+  auto texture =
+      GlobalVars::ASSETS_MANAGER_DASHBOARD ? GlobalVars::ASSETS_MANAGER_DASHBOARD->getTexture(condition) : nullptr;
   if (!weatherPicture) {
     weatherPicture = std::make_shared<vesto::Image>(texture);
     // Drawn over the buttons' corner of the design space: it must not take their taps.

@@ -15,8 +15,8 @@ MoodItem::MoodItem(const QString& title, const QString& text) : text_(text) {
   band->drawRect(0, 0, SizeUI_Vesto::StageXMax - 20, ROW_HEIGHT);
   band->endFill();
   addChild(band);
-  label = std::make_shared<vesto::TextField>(0, 0, title, "korvelHd", GlobalVars::titleSize * GlobalVars::layoutScaleY(),
-                                             0x58A4DE);
+  label = std::make_shared<vesto::TextField>(0, 0, title, "korvelHd",
+                                             GlobalVars::titleSize * GlobalVars::layoutScaleY(), 0x58A4DE);
   label->setHAlign(vesto::HAlign::Left);
   label->setVAlign(vesto::VAlign::Top);
   label->setAutoSize(vesto::AutoSize::BothDirections);

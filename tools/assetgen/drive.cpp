@@ -119,7 +119,8 @@ QImage leanFrame(int frame) {
   p.drawLine(body + QPointF(-r * 0.8, r * 0.3), body + QPointF(-r * 1.25, r * (0.15 - lean / 90)));
   p.drawLine(body + QPointF(r * 0.8, r * 0.3), body + QPointF(r * 1.25, r * (0.15 + lean / 90)));
   // Without the ground shadow under the body: the board is his ground.
-  p.setClipRect(QRectF(-kLeanSize.width(), -kLeanSize.height(), 2 * kLeanSize.width(), kLeanSize.height() + body.y() + r));
+  p.setClipRect(
+      QRectF(-kLeanSize.width(), -kLeanSize.height(), 2 * kLeanSize.width(), kLeanSize.height() + body.y() + r));
   drawMascot(p, body, r);
   p.restore();
   return c.image;
@@ -198,7 +199,7 @@ QImage moodPicture(Mood mood) {
   QImage image(side, side, QImage::Format_RGB32);
   QPainter p(&image);
   prepare(p);
-  const QColor grounds[] = {kYellow, kBlue.darker(160), kRed.darker(130), QColor(0xF0, 0x7A, 0x1A),
+  const QColor grounds[] = {kYellow,   kBlue.darker(160),     kRed.darker(130),        QColor(0xF0, 0x7A, 0x1A),
                             kDarkGrey, kDarkGrey.darker(150), QColor(0xD9, 0x4A, 0x8C)};
   const QColor ground = grounds[int(mood)];
   QRadialGradient halo(QPointF(400, 400), 560);
@@ -260,11 +261,9 @@ QImage moodPicture(Mood mood) {
   // Brows.
   p.setPen(inkPen(r * 0.07, kInk));
   if (mood == Mood::Angry)
-    for (qreal s : {-1.0, 1.0})
-      p.drawLine(c + QPointF(s * r * 0.55, -r * 0.46), c + QPointF(s * r * 0.14, -r * 0.32));
+    for (qreal s : {-1.0, 1.0}) p.drawLine(c + QPointF(s * r * 0.55, -r * 0.46), c + QPointF(s * r * 0.14, -r * 0.32));
   if (mood == Mood::Sad)
-    for (qreal s : {-1.0, 1.0})
-      p.drawLine(c + QPointF(s * r * 0.55, -r * 0.36), c + QPointF(s * r * 0.16, -r * 0.46));
+    for (qreal s : {-1.0, 1.0}) p.drawLine(c + QPointF(s * r * 0.55, -r * 0.36), c + QPointF(s * r * 0.16, -r * 0.46));
 
   // Mouth.
   const QRectF mouth(c.x() - r * 0.3, c.y() + r * 0.22, r * 0.6, r * 0.4);
@@ -284,7 +283,8 @@ QImage moodPicture(Mood mood) {
       p.drawArc(mouth.translated(0, r * 0.2), 25 * 16, 130 * 16);
       break;
     case Mood::Tired:
-      p.drawLine(QPointF(mouth.left() + r * 0.1, mouth.center().y()), QPointF(mouth.right() - r * 0.1, mouth.center().y()));
+      p.drawLine(QPointF(mouth.left() + r * 0.1, mouth.center().y()),
+                 QPointF(mouth.right() - r * 0.1, mouth.center().y()));
       break;
     case Mood::Exhausted:
       p.setBrush(kInk);
@@ -518,9 +518,9 @@ std::vector<Picture> drivePictures() {
   all.push_back({"assets/navigation/share_passive.png", [] { return roundButton(false, shareGlyph); }});
   all.push_back({"assets/navigation/share_active.png", [] { return roundButton(true, shareGlyph); }});
 
-  const std::pair<const char*, Mood> moods[] = {{"HAPPY", Mood::Happy},         {"SAD", Mood::Sad},
-                                                {"ANGRY", Mood::Angry},         {"EXCITED", Mood::Excited},
-                                                {"TIRED", Mood::Tired},         {"EXHAUSTED", Mood::Exhausted},
+  const std::pair<const char*, Mood> moods[] = {{"HAPPY", Mood::Happy},          {"SAD", Mood::Sad},
+                                                {"ANGRY", Mood::Angry},          {"EXCITED", Mood::Excited},
+                                                {"TIRED", Mood::Tired},          {"EXHAUSTED", Mood::Exhausted},
                                                 {"LOVESTRUCK", Mood::Lovestruck}};
   for (const auto& [key, mood] : moods)
     all.push_back({keep(QStringLiteral("assets/embedded/mood_%1.png").arg(QLatin1String(key))),

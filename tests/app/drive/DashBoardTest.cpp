@@ -23,8 +23,8 @@ class DashBoardTest : public DriveTest {
 TEST(DashBoardTextTest, AnglesWrapAndRound) {
   const std::pair<double, double> wraps[] = {{-360, 0}, {-270, 90}, {190, -170}, {-190, 170}, {540, 180}, {-179, -179}};
   for (const auto& [in, out] : wraps) EXPECT_DOUBLE_EQ(DashBoard::wrapDegrees(in), out) << in;
-  const std::pair<double, const char*> texts[] = {{0.5, "1°"},    {-0.5, "0°"},    {-0.4, "0°"},  {-1.5, "-1°"},
-                                                  {-1.6, "-2°"},  {179.6, "180°"}, {-180, "-180°"}};
+  const std::pair<double, const char*> texts[] = {{0.5, "1°"},   {-0.5, "0°"},    {-0.4, "0°"},   {-1.5, "-1°"},
+                                                  {-1.6, "-2°"}, {179.6, "180°"}, {-180, "-180°"}};
   for (const auto& [in, out] : texts) EXPECT_EQ(DashBoard::angleText(in), QString::fromUtf8(out)) << in;
   EXPECT_EQ(DashBoard::temperatureText(-3), QString::fromUtf8("-3°C"));
   EXPECT_EQ(DashBoard::temperatureText(-0.2), QString::fromUtf8("0°C"));

@@ -2,10 +2,10 @@
 
 #include <QFile>
 
-#include "app/navigation/MenuFixture.h"
-#include "app/sensors/SensorFixture.h"
 #include "SME_Manager.h"
 #include "SensorManager.h"
+#include "app/navigation/MenuFixture.h"
+#include "app/sensors/SensorFixture.h"
 #include "device/AccelerometerFake.h"
 #include "device/GeolocationFake.h"
 #include "globalvars/ServiceSettings.h"

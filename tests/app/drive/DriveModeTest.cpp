@@ -115,9 +115,9 @@ TEST_F(DriveModeTest, StopPictureFadesOnlyWhenTheStateChanges) {
     bool fades;
     double alpha;
   } steps[] = {
-      {"slow while standing", 1, false, 1},    {"2 km/h moves", 2, true, 0},    {"faster", 50, false, 0},
-      {"1.99 km/h stands", 1.99, true, 1},     {"negative stands", -3.6, false, 1},
-      {"no number moves", NAN, true, 0},       {"negative stands again", -3.6, true, 1},
+      {"slow while standing", 1, false, 1},     {"2 km/h moves", 2, true, 0},        {"faster", 50, false, 0},
+      {"1.99 km/h stands", 1.99, true, 1},      {"negative stands", -3.6, false, 1}, {"no number moves", NAN, true, 0},
+      {"negative stands again", -3.6, true, 1},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);

@@ -22,9 +22,8 @@ class MoodTest : public DriveTest {
       shares.push_back(static_cast<ShareEvents&>(e));
       sent.push_back(e.type());
     });
-    stage2D().addEventListener(MoodEvents::MoodEvents_CLOSE, nullptr, "close", [this](core::Event& e) {
-      sent.push_back(e.type());
-    });
+    stage2D().addEventListener(MoodEvents::MoodEvents_CLOSE, nullptr, "close",
+                               [this](core::Event& e) { sent.push_back(e.type()); });
     frames(1);
     return mood;
   }
