@@ -1,7 +1,9 @@
 #include "ScreenRegistry.h"
 #include "components/LoadingComponent.h"
 #include "configuration/ConfigComponent.h"
+#include "dashBoard/DashBoard.h"
 #include "disclaimer/LegalDisclaimer.h"
+#include "drivemode/DriveMode.h"
 #include "navigation/pages/Params/CopyrightScreen.h"
 #include "photobooth/PhotoBooth.h"
 #include "safety/AboutAccident.h"
@@ -17,4 +19,6 @@ void registerAppScreens() {
   ScreenRegistry::add("AboutCare", [] { return std::make_shared<AboutCare>(); });
   ScreenRegistry::add("AboutAccident", [] { return std::make_shared<AboutAccident>(); });
   ScreenRegistry::add("PhotoBooth", [] { return std::make_shared<PhotoBooth>(); });
+  ScreenRegistry::add("DashBoard", [] { return std::make_shared<DashBoard>(); });
+  ScreenRegistry::add("DriveMode", [] { return std::make_shared<DriveMode>(); });
 }

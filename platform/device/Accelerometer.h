@@ -75,8 +75,8 @@ class ScriptedAccelerometerKit : public AccelerometerKit {
   friend class ScriptedAccelerometer;
   // Lets the sensors notice that the kit is gone.
   std::shared_ptr<ScriptedAccelerometerKit*> self_;
-  // Upright in portrait, as in a car mount.
-  double x_ = 0, y_ = -1, z_ = 0;
+  // Upright in portrait, as in a car mount: gravity along +y, as the Qt kit reports it.
+  double x_ = 0, y_ = 1, z_ = 0;
 };
 
 }  // namespace device

@@ -130,7 +130,9 @@ struct WanderCase {
 };
 
 TEST_F(PagesTest, AFingerThatWandersWithinTheSlopStillTapsUnlessItTurnedThePage) {
-  bootAndListen();  // no screen class: a request opens nothing and the menu stays
+  bootAndListen();
+  // No screen class: a request opens nothing and the menu stays.
+  for (const char* name : {"DriveMode", "DashBoard"}) ScreenRegistry::remove(name);
   const std::vector<QPointF> back14 = {{-7, 0}, {-7, 0}, {7, 0}, {7, 0}};
   const WanderCase cases[] = {
       {"still", {}, true, 1, 0},

@@ -45,6 +45,8 @@ struct ReleaseCase {
 
 TEST_F(MenuTest, ReleaseFlicksOnTheLastStepOrSnapsToTheNearestPage) {
   bootMenu();
+  // A short drag is a tap on the page: without screen classes it opens nothing.
+  for (const char* name : {"DriveMode", "DashBoard"}) ScreenRegistry::remove(name);
   const ReleaseCase cases[] = {
       {"last step of 10 px flicks", {{-10, 0}}, 3},
       {"last step of 9.9 px snaps back", {{-9.9, 0}}, 2},

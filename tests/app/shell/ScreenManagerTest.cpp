@@ -160,6 +160,8 @@ TEST_P(UncreatableScreenTest, TakesNoOrientationStepNorLock) {
   if (GetParam().landscape) {
     ASSERT_TRUE(native->deviceTurned(native::StageOrientation::RotatedRight));
   }
+  // The case is a screen class without a factory: those this build has are taken away.
+  for (const char* name : {"StrokePokko", "PhotoBooth", "DriveMode", "DashBoard"}) ScreenRegistry::remove(name);
   const QString orientation = GlobalVars::deviceOrientation;
   const int locks = GlobalVars::blockAutoOrientInt;
   ASSERT_EQ(locks, 0);

@@ -111,6 +111,7 @@ class ShellTest : public ::testing::Test {
   void registerScreen(const QString& name) {
     ScreenRegistry::add(name, [] { return std::make_shared<RecordingScreen>(); });
     registered.push_back(name);
+    recording.push_back(name);
   }
 
   // Writes a settings file into the public folder the app will use on Android.
@@ -131,6 +132,9 @@ class ShellTest : public ::testing::Test {
     native = std::make_shared<native::NativeStage>(w, h);
     doc = std::make_shared<KorvelWendrix>();
     native->addChild(doc);
+    // A test's recording screens stand in for the app's own classes of the same names, which
+    // the document registered just now.
+    for (const auto& name : recording) ScreenRegistry::add(name, [] { return std::make_shared<RecordingScreen>(); });
   }
 
   // Delivers every pending completion (asset files included) and lets frames run for ms of test
@@ -166,4 +170,5 @@ class ShellTest : public ::testing::Test {
   std::vector<std::string> events;
   std::vector<std::string> screenLog;
   std::vector<QString> registered;
+  std::vector<QString> recording;
 };

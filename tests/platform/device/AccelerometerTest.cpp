@@ -35,7 +35,7 @@ TEST_F(ScriptedAccelerometerTest, ReadsTheTiltAtItsIntervalOnTheClock) {
   EXPECT_TRUE(got.empty());
   clock->advance(1);
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0].accelerationY, -1);  // upright
+  EXPECT_EQ(got[0].accelerationY, 1);  // upright
   EXPECT_EQ(got[0].timestamp, 100);
 
   kit.setTilt(0.5, -0.5, 0.7);
