@@ -19,6 +19,7 @@
 #include "globalvars/ServiceSettings.h"
 #include "gestures/GestureManager.h"
 #include "native/NativeStage.h"
+#include "recommendationTemplates/TemplateGenerator.h"
 #include "ui/AppFonts.h"
 #include "ui/EmbeddedPictures.h"
 #include "ui/LaunchPicture.h"
@@ -213,7 +214,8 @@ void KorvelWendrix::onBackKey(core::Event& e) {
   auto it = stops.find(screen);
   if (it != stops.end()) manager.forceDispatchNavEvent(it->second);
   if (screen == "[class PhotoBooth]") removePhotoUi();
-  // Recommendation screens close through their launcher, which arrives with them.
+  if (screen == "[class AppTemplate]" || screen == "[class ProductTemplate]" || screen == "[class ServiceTemplate]")
+    TemplateGenerator::closeTemplate();
   if (GlobalVars::IS_LOADING_SUB_APP && root_) root_->killLoader();
 }
 

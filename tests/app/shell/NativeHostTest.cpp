@@ -4,6 +4,8 @@
 #include "events/NavEvents.h"
 #include "events/PhotoBoothEvents.h"
 #include "events/VideoEvents.h"
+#include "recommendationTemplates/TemplateGenerator.h"
+#include "synchro/rules/ProductRecVo.h"
 
 namespace {
 
@@ -75,6 +77,25 @@ TEST_F(ShellTest, BackKeyClosesTheScreenInFront) {
   // On the menu ("NONE") the platform handles the key; other keys change nothing.
   EXPECT_TRUE(application.notifyKeyDown(device::KeyboardEvent::BACK));
   EXPECT_TRUE(application.notifyKeyDown(device::KeyboardEvent::MENU));
+}
+
+// The back key on a recommendation closes it through its launcher; the screen beneath stays.
+TEST_F(ShellTest, BackKeyClosesARecommendation) {
+  registerScreen("DriveMode");
+  registerScreen("ProductTemplate");
+  writeConfig(KORVEL_APP_VERSION);
+  boot();
+  pump();
+  GlobalVars::PRODUCT_VO_DICT[5] = std::make_shared<ProductRecVo>(5, -1, -1);
+  NavEvents start(NavEvents::NavEvent_DRIVEMODE_START);
+  stage2D().dispatchEvent(start);
+  ASSERT_TRUE(TemplateGenerator::launchTemplate("DRIVE", "PRODUCT_REC", 5));
+  EXPECT_EQ(GlobalVars::CURRENT_SCREEN, "[class ProductTemplate]");
+  EXPECT_FALSE(device::Services::application().notifyKeyDown(device::KeyboardEvent::BACK));
+  EXPECT_FALSE(GlobalVars::RECO_DISPLAYED);
+  EXPECT_EQ(GlobalVars::CURRENT_SCREEN, "[class DriveMode]");
+  EXPECT_TRUE(manager().getObjClass("DriveMode"));
+  EXPECT_FALSE(manager().getObjClass("ProductTemplate"));
 }
 
 TEST_F(ShellTest, BackKeyIsNotWatchedOffAndroid) {
