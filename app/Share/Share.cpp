@@ -390,11 +390,11 @@ void Share::verifyAccessToken() {
     const Credentials c = readCredentials(QString::fromUtf8(body));
     userName = c.userName;
     clearProfilUrl(c.profileImageUrlHttps.isEmpty() ? c.profileImageUrl : c.profileImageUrlHttps);
-    loadProfilePicture(QUrl(profileUrl), 0);
+    loadProfilePicture(QUrl(profileUrl));
   });
 }
 
-void Share::loadProfilePicture(const QUrl& url, double) {
+void Share::loadProfilePicture(const QUrl& url) {
   auto failed = [this] {
     auto logoTexture =
         GlobalVars::ASSETS_MANAGER_NAVIGATION ? GlobalVars::ASSETS_MANAGER_NAVIGATION->getTexture("logo") : nullptr;
@@ -474,84 +474,36 @@ void Share::onPostToTwitter() {
 }
 
 void Share::graphPhotoPost() {
-  QString base = ServiceSettings::GRAPH_URL;
-  while (base.endsWith(QLatin1Char('/'))) base.chop(1);
-  const QUrl url(base + QStringLiteral("/photos"));
-  if (!ServiceSettings::isSafeTransport(url.toString())) {
+  graph_.postPhoto(mediaContent, mediaByteArray, facebookAccessToken, [this](bool ok) {
     busyDown();
-    popup(QStringLiteral("Post Error"));
-    return;
-  }
-  device::HttpRequest request;
-  request.url = url;
-  request.method = "POST";
-  request.form = {{"message", {}, {}, mediaContent.toUtf8()},
-                  {"fileName", {}, {}, "FILE_NAME"},
-                  {"image", "FILE_NAME", "image/jpeg", mediaByteArray},
-                  {"action_token", {}, {}, facebookAccessToken.toUtf8()}};
-  requests_.send(request, kMaxReplyBytes, [this](int status, const QByteArray&) {
-    busyDown();
-    popup(isSuccess(status) ? QStringLiteral("Post SUCCESS") : QStringLiteral("Post Error"));
+    popup(ok ? QStringLiteral("Post SUCCESS") : QStringLiteral("Post Error"));
   });
 }
 
 // --- The Facebook login through the Graph client ---
 
 void Share::loginFacebookGraph() {
-  QString base = ServiceSettings::GRAPH_URL;
-  while (base.endsWith(QLatin1Char('/'))) base.chop(1);
-  if (!ServiceSettings::isSafeTransport(base)) return;
-  auto& kit = device::Services::webViews();
-  webView = kit.isSupported() ? kit.create() : nullptr;
-  if (!webView) return;
-  const QString redirect = base + QStringLiteral("/connect/login_success.html");
-  QUrl dialog(base + QStringLiteral("/dialog/oauth"));
-  QUrlQuery q;
-  q.addQueryItem(QStringLiteral("client_id"), GlobalVars::APP_ID);
-  q.addQueryItem(QStringLiteral("redirect_uri"), QString::fromLatin1(QUrl::toPercentEncoding(redirect)));
-  q.addQueryItem(QStringLiteral("scope"), QStringLiteral("publish_stream"));
-  q.addQueryItem(QStringLiteral("response_type"), QStringLiteral("token"));
-  dialog.setQuery(q);
-  auto watch = [this, base, redirect](core::Event& ev) {
-    auto& e = static_cast<device::WebViewEvent&>(ev);
-    if (!e.location.toString(QUrl::FullyEncoded).startsWith(redirect)) return;
-    e.preventDefault();
-    const QUrlQuery fragment(e.location.fragment(QUrl::FullyEncoded));
-    const QString token = fragment.queryItemValue(QStringLiteral("access_token"), QUrl::FullyDecoded);
-    closeWebView();
-    if (token.isEmpty()) return;
-    facebookAccessToken = token;
-    QUrl me(base + QStringLiteral("/me"));
-    QUrlQuery mq;
-    mq.addQueryItem(QStringLiteral("access_token"), QString::fromLatin1(QUrl::toPercentEncoding(token)));
-    me.setQuery(mq);
-    device::HttpRequest request;
-    request.url = me;
-    requests_.send(request, kMaxReplyBytes, [this, base](int status, const QByteArray& body) {
-      if (!isSuccess(status)) return;
-      const QString text = QString::fromUtf8(body);
-      auto field = [&text](const QString& key) {
-        const QString open = QStringLiteral("\"%1\":\"").arg(key);
-        const qsizetype at = text.indexOf(open);
-        if (at < 0) return QString();
-        const qsizetype to = text.indexOf(QLatin1Char('"'), at + open.size());
-        return to < 0 ? QString() : text.mid(at + open.size(), to - at - open.size());
-      };
-      facebookUserId = field(QStringLiteral("id"));
-      userName = field(QStringLiteral("name"));
-      if (shareType.isEmpty()) shareType = QStringLiteral("facebook");
-      loadProfilePicture(QUrl(base + QStringLiteral("/") + facebookUserId + QStringLiteral("/picture")), 0);
-    });
-  };
-  webView->addEventListener(device::WebViewEvent::LOCATION_CHANGING, this, "graphLogin", watch);
-  webView->addEventListener(device::WebViewEvent::CLOSED, this, "closed", [this](core::Event&) { onWebViewClosed(); });
   vesto::Stage* st = stage();
-  webView->open(dialog, QRectF(0, 0, st ? st->stageWidth() : 0, st ? st->stageHeight() : 0));
+  graph_.init(GlobalVars::APP_ID, [this, st] {
+    graph_.login(QRectF(0, 0, st ? st->stageWidth() : 0, st ? st->stageHeight() : 0), {QStringLiteral("publish_stream")},
+                 [this](const QString& token) {
+                   if (token.isEmpty()) return;
+                   facebookAccessToken = token;
+                   graph_.me(token, [this](const QString& id, const QString& name) {
+                     if (id.isEmpty()) return;
+                     facebookUserId = id;
+                     userName = name;
+                     if (shareType.isEmpty()) shareType = QStringLiteral("facebook");
+                     loadProfilePicture(QUrl(graph_.pictureUrl(id)));
+                   });
+                 });
+  });
 }
 
 void Share::removeEvents() {
   BasicView::removeEvents();
   requests_.abortAll();
+  graph_.cancel();
   closeWebView();
   device::Services::mailComposer().removeEventListenersOf(this);
   device::Services::photoLibrary().removeEventListenersOf(this);

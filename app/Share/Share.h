@@ -8,6 +8,7 @@
 
 #include "BasicView.h"
 #include "Share/ShareRequests.h"
+#include "facebook/GraphClient.h"
 
 namespace controls {
 class LayoutGroup;
@@ -125,15 +126,15 @@ class Share : public BasicView {
   void closeWebView();
   void requestAccessToken(const QString& verifier);
   void twitterFailed();
-  void loadProfilePicture(const QUrl& url, double extraTop);
+  void loadProfilePicture(const QUrl& url);
   void showPanel(const std::shared_ptr<vesto::Texture>& picture, bool loaded);
   void graphPhotoPost();
   void resumeEngineForMood();
   void listenToServices();
 
   ShareRequests requests_;
+  GraphClient graph_;
   bool accessRequested_ = false;
   bool laidOut_ = false;
   double logoNaturalHeight_ = 0;
-  std::function<void(device::WebViewEvent&)> graphLoginWatch_;
 };

@@ -1,4 +1,5 @@
 #include "ShareFixture.h"
+#include "tween/Tween.h"
 
 namespace {
 
@@ -189,8 +190,11 @@ TEST_F(ShareActionsTest, BackWithAndWithoutAShare) {
     EXPECT_DOUBLE_EQ(share->saveButton->alpha(), 1);
     EXPECT_TRUE(share->saveButton->touchable());
     EXPECT_EQ(engine.paused, type != "mood");
-    ASSERT_TRUE(waitFor([&] { return share->facebookButton->alpha() == 1; }));
+    ASSERT_TRUE(waitFor([&] {
+      return !tween::isTweening(share->mailButton.get()) && !tween::isTweening(share->facebookButton.get());
+    }));
     EXPECT_DOUBLE_EQ(share->mailButton->alpha(), 1);
+    EXPECT_DOUBLE_EQ(share->facebookButton->alpha(), 1);
 
     engine.pause();
     std::vector<std::string> order;

@@ -1,5 +1,6 @@
 #include "ShareFixture.h"
 #include "native/NativeWebView.h"
+#include "tween/Tween.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ TEST_F(ShareTest, SignInThroughTheWebViewBringsUpThePanel) {
   EXPECT_EQ(t->accessSecret, share->twitterAccessObj.accessSecret);
   EXPECT_TRUE(t->accessKey.startsWith("1000-access"));
   // The mail and Facebook buttons have faded out.
+  ASSERT_TRUE(waitFor([&] { return !tween::isTweening(share->facebookButton.get()); }));
   EXPECT_DOUBLE_EQ(share->mailButton->alpha(), 0);
   EXPECT_DOUBLE_EQ(share->facebookButton->alpha(), 0);
 }
