@@ -451,22 +451,30 @@ void Share::onShare() {
   }));
 }
 
-void Share::onPostToTwitter() {
-  busyUp();
-  const QUrl url(twitterUrl(QStringLiteral("/1.1/statuses/update_with_media.json")));
-  if (!ServiceSettings::isSafeTransport(url.toString())) return twitterFailed();
-  const QVariantMap oauth =
-      TwitterOAuth::sign("POST", url, {ServiceSettings::TWITTER_CONSUMER_KEY, ServiceSettings::TWITTER_CONSUMER_SECRET,
-                                       twitterAccessObj.accessKey, twitterAccessObj.accessSecret});
+device::HttpRequest Share::tweetRequest(const QUrl& url, const TwitterOAuth::Credentials& credentials,
+                                       const QString& status, const QByteArray& jpeg) {
+  // Only the OAuth parameters are signed; the multipart body is not part of the signature.
+  const QVariantMap oauth = TwitterOAuth::sign("POST", url, credentials);
   device::HttpRequest request;
   request.url = url;
   request.method = "POST";
   request.setHeader("Authorization", TwitterOAuth::createAuthorizationHeader(oauth));
   // The upload writes "Filename" before the file and "Upload" once after it.
-  request.form = {{"status", {}, {}, mediaContent.toUtf8()},
+  request.form = {{"status", {}, {}, status.toUtf8()},
                   {"Filename", {}, {}, "image.jpg"},
-                  {"media[]", "image.jpg", "application/octet-stream", mediaByteArray},
+                  {"media[]", "image.jpg", "application/octet-stream", jpeg},
                   {"Upload", {}, {}, "Submit Query"}};
+  return request;
+}
+
+void Share::onPostToTwitter() {
+  busyUp();
+  const QUrl url(twitterUrl(QStringLiteral("/1.1/statuses/update_with_media.json")));
+  if (!ServiceSettings::isSafeTransport(url.toString())) return twitterFailed();
+  const device::HttpRequest request =
+      tweetRequest(url, {ServiceSettings::TWITTER_CONSUMER_KEY, ServiceSettings::TWITTER_CONSUMER_SECRET,
+                         twitterAccessObj.accessKey, twitterAccessObj.accessSecret},
+                   mediaContent, mediaByteArray);
   requests_.send(request, kMaxReplyBytes, [this](int status, const QByteArray&) {
     busyDown();
     popup(isSuccess(status) ? QStringLiteral("Tweet SUCCESS") : QStringLiteral("TWEET ERROR"));

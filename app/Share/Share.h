@@ -8,6 +8,7 @@
 
 #include "BasicView.h"
 #include "Share/ShareRequests.h"
+#include "Share/TwitterOAuth.h"
 #include "facebook/GraphClient.h"
 
 namespace controls {
@@ -110,6 +111,10 @@ class Share : public BasicView {
   static Credentials readCredentials(const QString& reply);
   // The profile picture may come from url: https, or plain http to a loopback address.
   static bool isPictureAddressAllowed(const QUrl& url);
+  // The tweet's upload to url: signed with credentials, the multipart fields status, Filename,
+  // media[] (the picture) and Upload in this order.
+  static device::HttpRequest tweetRequest(const QUrl& url, const TwitterOAuth::Credentials& credentials,
+                                          const QString& status, const QByteArray& jpeg);
   static constexpr qint64 kMaxPictureBytes = 2 * 1024 * 1024;
   static constexpr qint64 kMaxReplyBytes = 256 * 1024;
 

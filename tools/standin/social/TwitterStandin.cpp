@@ -129,6 +129,8 @@ void TwitterStandin::handle(const QByteArray& method, const QUrl& url, const QBy
   const QUrlQuery query(url);
   auto reply = [&](int status, const QByteArray& type, const QByteArray& bytes) {
     logged.status = status;
+    if (!keepBodies_)
+      for (auto& p : logged.parts) p.bytes = QByteArray::number(p.bytes.size()) + " bytes";
     log_.push_back(logged);
     http::writeWhole(socket, status, type, bytes);
   };

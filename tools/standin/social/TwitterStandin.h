@@ -81,6 +81,8 @@ class TwitterStandin : public QObject {
   // An access token the stand-in accepts from the start (a stored one).
   void addAccessToken(const QString& token, const QString& secret);
   void revokeAccessTokens() { access_.clear(); }
+  // While off, the log keeps the parts of a body without their bytes (a long-running program).
+  void setKeepBodies(bool keep) { keepBodies_ = keep; }
 
   void script(Route route, Failure failure, int count = 1);
   void clearScripts() { scripts_.clear(); }
@@ -122,6 +124,7 @@ class TwitterStandin : public QObject {
   std::deque<Script> scripts_;
   std::vector<Logged> log_;
   int serial_ = 0;
+  bool keepBodies_ = true;
   QList<QPointer<QTcpSocket>> stalled_;
 };
 

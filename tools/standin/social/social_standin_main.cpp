@@ -1,9 +1,11 @@
 // The social stand-ins as a program for the run script:
 //   social_standin [--twitter-port N] [--graph-port N] [--consumer-key K --consumer-secret S]
-//                  [--callback URL] [--app-id ID]
+//                  [--callback URL] [--app-id ID] [--access-token T]
 // Prints "listening <twitter port> <graph port>" once both accept connections; runs until it is
 // terminated. The consumer secret is taken from the environment variable
-// KORVEL_TWITTER_CONSUMER_SECRET when it is not given, so it need not show in a process list.
+// KORVEL_TWITTER_CONSUMER_SECRET when it is not given, so it need not show in a process list;
+// an access token given is accepted from the start with the secret in
+// KORVEL_TWITTER_ACCESS_SECRET.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <csignal>
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
   cli.addOption({"consumer-secret", "The app's consumer secret.", "secret"});
   cli.addOption({"callback", "The app's registered callback address.", "url"});
   cli.addOption({"app-id", "The app's Facebook application id (default: any).", "id"});
+  cli.addOption({"access-token", "An access token accepted from the start.", "token"});
   cli.process(app);
 
   standin::TwitterStandin twitter;
@@ -31,6 +34,9 @@ int main(int argc, char** argv) {
                                                       : qEnvironmentVariable("KORVEL_TWITTER_CONSUMER_SECRET");
   if (cli.isSet("consumer-key") && !secret.isEmpty()) twitter.setConsumer(cli.value("consumer-key"), secret);
   if (cli.isSet("callback")) twitter.setCallback(cli.value("callback"));
+  if (cli.isSet("access-token"))
+    twitter.addAccessToken(cli.value("access-token"), qEnvironmentVariable("KORVEL_TWITTER_ACCESS_SECRET"));
+  twitter.setKeepBodies(false);
   standin::GraphStandin graph;
   graph.setAppId(cli.value("app-id"));
   if (!twitter.listen(static_cast<quint16>(cli.value("twitter-port").toUInt())) ||
