@@ -1,5 +1,7 @@
 #include "Share/Share.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QUrlQuery>
 
 #include "InterfaceManager.h"
@@ -10,6 +12,7 @@
 #include "Share/TwitterTokenFile.h"
 #include "button/PictureButton.h"
 #include "core/Loop.h"
+#include "core/OffLoop.h"
 #include "controls/LayoutGroup.h"
 #include "device/DataStorage.h"
 #include "device/Services.h"
@@ -367,6 +370,15 @@ Share::Credentials Share::readCredentials(const QString& reply) {
 
 void Share::clearProfilUrl(const QString& text) { profileUrl = QString(text).remove(QLatin1Char('\\')); }
 
+QImage Share::decodePicture(const QByteArray& bytes) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  QImageReader reader(&buffer);
+  const QSize size = reader.size();
+  if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) return {};
+  return reader.read();
+}
+
 bool Share::isPictureAddressAllowed(const QUrl& url) {
   return url.isValid() && !url.host().isEmpty() && ServiceSettings::isSafeTransport(url.toString());
 }
@@ -405,7 +417,8 @@ void Share::loadProfilePicture(const QUrl& url) {
   request.url = url;
   requests_.send(request, kMaxPictureBytes, [this, failed](int status, const QByteArray& body) {
     if (!isSuccess(status) || body.isEmpty()) return failed();
-    device::Services::codecs().decodeAsync(body, this, [this, failed](QImage picture) {
+    // Decoded on a worker: a picture of up to 2 MB may take longer than a frame.
+    core::offLoop<QImage>([body] { return decodePicture(body); }, this, [this, failed](QImage picture) {
       if (picture.isNull()) return failed();
       showPanel(vesto::Texture::fromImage(picture), true);
     });

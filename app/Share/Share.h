@@ -116,6 +116,10 @@ class Share : public BasicView {
   static device::HttpRequest tweetRequest(const QUrl& url, const TwitterOAuth::Credentials& credentials,
                                           const QString& status, const QByteArray& jpeg);
   static constexpr qint64 kMaxPictureBytes = 2 * 1024 * 1024;
+  // A profile picture's bytes as a picture: null when they are not one, or when it is larger
+  // than kMaxPictureSide on a side.
+  static QImage decodePicture(const QByteArray& bytes);
+  static constexpr int kMaxPictureSide = 4096;
   static constexpr qint64 kMaxReplyBytes = 256 * 1024;
 
  protected:

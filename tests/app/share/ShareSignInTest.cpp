@@ -1,8 +1,22 @@
 #include "ShareFixture.h"
+#include <QRandomGenerator>
+
 #include "native/NativeWebView.h"
 #include "tween/Tween.h"
 
 namespace {
+
+// A PNG of w x h pixels, of noise (large) or of one colour (small).
+QByteArray png(int w, int h, bool noise) {
+  QImage img(w, h, QImage::Format_ARGB32);
+  img.fill(0xFF204060);
+  if (noise) QRandomGenerator(3).fillRange(reinterpret_cast<quint32*>(img.bits()), w * h);
+  QByteArray out;
+  QBuffer b(&out);
+  b.open(QIODevice::WriteOnly);
+  img.save(&b, "PNG");
+  return out;
+}
 
 // The whole sign-in through the web view: request token, authorize page, verifier, access
 // token (once), verification, the preview panel; the access token is stored encrypted.
@@ -189,11 +203,13 @@ TEST_F(ShareTest, FailedProfilePictureShowsTheLogo150Lower) {
 
   const std::pair<const char*, std::function<void()>> cases[] = {
       {"plain http elsewhere", [&] { twitter->setProfileImageHttpsUrl("http://pictures.example/p.png"); }},
-      {"not a picture",
+      {"over 2 MB",
        [&] {
          twitter->setProfileImageHttpsUrl({});
-         twitter->setProfileImage("<html>not a picture</html>");
+         twitter->setProfileImage(png(1100, 1100, true));
        }},
+      {"more than 4096 pixels on a side", [&] { twitter->setProfileImage(png(4097, 8, false)); }},
+      {"not a picture", [&] { twitter->setProfileImage("<html>not a picture</html>"); }},
   };
   for (const auto& [how, spoil] : cases) {
     SCOPED_TRACE(how);
