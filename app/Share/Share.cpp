@@ -260,6 +260,7 @@ void Share::startTwitterSignIn() {
   saveButton->setTouchable(true);
   accessRequested_ = false;
   readTwitterAccess([this] {
+    if (shareType != QLatin1String("twitter")) return;  // left meanwhile
     if (!twitterAccessObj.accessKey.isEmpty() && !twitterAccessObj.accessSecret.isEmpty()) {
       verifyAccessToken();
       return;
@@ -312,7 +313,8 @@ void Share::onWebViewLocation(device::WebViewEvent& e) {
 }
 
 void Share::onWebViewClosed() {
-  webView.reset();
+  // Released on a later turn: this runs inside the view's own notice.
+  core::Loop::post([view = std::move(webView)] {});
   busyDown();
 }
 

@@ -77,7 +77,7 @@ void GraphClient::login(const QRectF& viewport, const QStringList& permissions,
     done(token);
   });
   webView_->addEventListener(device::WebViewEvent::CLOSED, this, "closed", [this, done](core::Event&) {
-    webView_.reset();
+    core::Loop::post([view = std::move(webView_)] {});
     done({});
   });
   webView_->open(dialog, viewport);
