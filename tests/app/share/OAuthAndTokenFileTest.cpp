@@ -15,7 +15,7 @@
 
 namespace {
 
-// Published HMAC-SHA1 vectors: the photos example of the OAuth Core 1.0 specification
+// Published HMAC-SHA1 vectors: the photos example of the OAuth Core 1.0 protocol text
 // (appendix A.5) and the status-update example of the Twitter developer documentation.
 struct Vector {
   const char* name;
