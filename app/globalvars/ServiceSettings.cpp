@@ -2,6 +2,9 @@
 
 #include <QSettings>
 #include <QStringList>
+#include <QUrl>
+
+#include "device/Http.h"
 
 #include "globalvars/GlobalVars.h"
 #include "globalvars/InstallFolder.h"
@@ -24,6 +27,13 @@ QString settingText(const QSettings& s, const QString& key) {
 
 }  // namespace
 
+bool ServiceSettings::isSafeTransport(const QString& url) {
+  const QUrl u(url);
+  if (!u.isValid() || u.host().isEmpty()) return false;
+  const QString scheme = u.scheme().toLower();
+  return scheme == QLatin1String("https") || (scheme == QLatin1String("http") && device::Http::isLoopback(u));
+}
+
 QString ServiceSettings::filePath() { return InstallFolder::path() + QStringLiteral("/config/services.ini"); }
 
 void ServiceSettings::load() { load(filePath()); }
@@ -38,6 +48,10 @@ void ServiceSettings::load(const QString& iniPath) {
       {"weather/key", "KORVEL_WEATHER_KEY", &WEATHER_KEY, {}},
       {"twitter/consumerKey", "KORVEL_TWITTER_CONSUMER_KEY", &TWITTER_CONSUMER_KEY, {}},
       {"twitter/consumerSecret", "KORVEL_TWITTER_CONSUMER_SECRET", &TWITTER_CONSUMER_SECRET, {}},
+      {"twitter/url", "KORVEL_TWITTER_URL", &TWITTER_URL, DEFAULT_TWITTER_URL},
+      {"twitter/callbackUrl", "KORVEL_TWITTER_CALLBACK_URL", &TWITTER_CALLBACK_URL, {}},
+      {"facebook/graphUrl", "KORVEL_GRAPH_URL", &GRAPH_URL, DEFAULT_GRAPH_URL},
+      {"facebook/shareAppId", "KORVEL_SHARE_APP_ID", &FACEBOOK_APP_ID, {}},
   };
   const QSettings file(iniPath, QSettings::IniFormat);
   for (const Entry& e : entries) {

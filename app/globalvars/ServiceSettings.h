@@ -16,6 +16,10 @@
 // | weather/key             | KORVEL_WEATHER_KEY              | WEATHER_KEY              |
 // | twitter/consumerKey     | KORVEL_TWITTER_CONSUMER_KEY     | TWITTER_CONSUMER_KEY     |
 // | twitter/consumerSecret  | KORVEL_TWITTER_CONSUMER_SECRET  | TWITTER_CONSUMER_SECRET  |
+// | twitter/url             | KORVEL_TWITTER_URL              | TWITTER_URL              |
+// | twitter/callbackUrl     | KORVEL_TWITTER_CALLBACK_URL     | TWITTER_CALLBACK_URL     |
+// | facebook/graphUrl       | KORVEL_GRAPH_URL                | GRAPH_URL                |
+// | facebook/shareAppId     | KORVEL_SHARE_APP_ID             | FACEBOOK_APP_ID          |
 class ServiceSettings {
  public:
   ServiceSettings() = delete;
@@ -30,9 +34,24 @@ class ServiceSettings {
   // Base address and key of the weather service.
   static inline QString WEATHER_URL;
   static inline QString WEATHER_KEY;
+  // Used when neither the file nor the environment gives a Twitter or Graph address: the real
+  // services, over TLS.
+  static inline const QString DEFAULT_TWITTER_URL = QStringLiteral("https://api.twitter.com");
+  static inline const QString DEFAULT_GRAPH_URL = QStringLiteral("https://graph.facebook.com");
+
   // Consumer key and secret of the Twitter client.
   static inline QString TWITTER_CONSUMER_KEY;
   static inline QString TWITTER_CONSUMER_SECRET;
+  // Base address of the Twitter API, and the app's callback address registered with it.
+  static inline QString TWITTER_URL;
+  static inline QString TWITTER_CALLBACK_URL;
+  // Base address of the Graph API.
+  static inline QString GRAPH_URL;
+  // The sharing adapter's own Facebook application id.
+  static inline QString FACEBOOK_APP_ID;
+
+  // True when requests may go to url: https, or plain http to a loopback address.
+  static bool isSafeTransport(const QString& url);
 
   // The installed file: <installation folder>/config/services.ini.
   static QString filePath();

@@ -49,6 +49,11 @@ void LayoutGroup::setAlign(Align a) {
   updateLayout();
 }
 
+void LayoutGroup::setJustify(Align a) {
+  justify_ = a;
+  updateLayout();
+}
+
 void LayoutGroup::setGroupSize(double width, double height) {
   setW_ = freeOrSet(width);
   setH_ = freeOrSet(height);
@@ -76,6 +81,12 @@ void LayoutGroup::updateLayout() {
     const double tx = row ? along : a, ty = row ? a : along;
     item->setPosition(item->x() + tx - b.left(), item->y() + ty - b.top());
     along += row ? b.width() : b.height();
+  }
+  const double alongRoom = row ? setW_ : setH_;
+  if (alongRoom >= 0 && justify_ != Align::Start) {
+    const double shift = offset(justify_, alongRoom, along);
+    for (const auto& item : children())
+      item->setPosition(item->x() + (row ? shift : 0), item->y() + (row ? 0 : shift));
   }
   extentW_ = row ? along : across;
   extentH_ = row ? across : along;

@@ -13,6 +13,8 @@ namespace controls {
 // - The group's width and height are the items' extent unless set; a set side is the room the
 //   items are aligned in and the size the group reports (items may overflow it). A negative or
 //   non-finite side goes back to the items' extent.
+// - Along the layout the items start at the group's start, or, with a justify of Center or
+//   End, are shifted as one block within the set side along the layout.
 // - Items are placed by their bounds, so pivots and scales are respected.
 // - The layout runs on every change made through the group and on updateLayout(); after
 //   changing an item's size, call updateLayout().
@@ -33,6 +35,9 @@ class LayoutGroup : public vesto::DisplayObjectContainer {
   // Alignment across the direction of the layout.
   void setAlign(Align a);
   Align align() const { return align_; }
+  // Where the block of items sits along the layout, within a set side.
+  void setJustify(Align a);
+  Align justify() const { return justify_; }
 
   // Sets (or with a negative value frees) the group's sides.
   void setGroupSize(double width, double height);
@@ -48,6 +53,7 @@ class LayoutGroup : public vesto::DisplayObjectContainer {
   Direction direction_;
   double gap_;
   Align align_;
+  Align justify_ = Align::Start;
   double setW_ = -1, setH_ = -1;
   double extentW_ = 0, extentH_ = 0;
 };

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "core/Loop.h"
 
 namespace core::files {
@@ -70,17 +72,27 @@ void readAsync(const QString& path, const Lifetime* owner, std::function<void(Re
   Loop::post([path, done = std::move(done)] { done(readAll(path)); }, owner);
 }
 
-bool writeAtomic(const QString& path, const QByteArray& data) {
+namespace {
+bool writeThroughSaveFile(const QString& path, const QByteArray& data, bool ownerOnly) {
   if (path.isEmpty()) return false;
   if (!mkdirs(QFileInfo(path).absolutePath())) return false;
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly)) return false;
+  if (ownerOnly && ::fchmod(f.handle(), S_IRUSR | S_IWUSR) != 0) {
+    f.cancelWriting();
+    return false;
+  }
   if (f.write(data) != data.size()) {
     f.cancelWriting();
     return false;
   }
   return f.commit();
 }
+}  // namespace
+
+bool writeAtomic(const QString& path, const QByteArray& data) { return writeThroughSaveFile(path, data, false); }
+
+bool writeAtomicPrivate(const QString& path, const QByteArray& data) { return writeThroughSaveFile(path, data, true); }
 
 struct FileStream::Impl {
   QFile file;

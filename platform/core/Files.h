@@ -37,6 +37,9 @@ void readAsync(const QString& path, const Lifetime* owner, std::function<void(Re
 // Writes the whole file through a temporary file and a rename, creating missing folders:
 // either the old or the new content is there, never a torn file. False on any failure.
 bool writeAtomic(const QString& path, const QByteArray& data);
+// The same for a file only its owner may read or write (mode 0600): the mode is set before any
+// byte is written, so the content is never readable by others, not even for a moment.
+bool writeAtomicPrivate(const QString& path, const QByteArray& data);
 
 // A file opened for writing at a position: truncate (new content) or append.
 class FileStream {

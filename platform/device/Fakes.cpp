@@ -1,5 +1,6 @@
 #include "device/Fakes.h"
 
+#include "core/Loop.h"
 #include <algorithm>
 
 namespace device::fake {
@@ -189,6 +190,23 @@ std::shared_ptr<Camera> FakeCameraKit::open(int index) {
   auto camera = std::make_shared<FakeCamera>();
   opened.push_back({index, camera});
   return camera;
+}
+
+void FakeSocialKit::facebookLogin(const QStringList& permissions) {
+  logins.push_back(permissions);
+  if (!loginFails) loggedIn = true;
+  core::Loop::post([this] { dispatchEventWith(loginFails ? FACEBOOK_LOGIN_FAILED : FACEBOOK_LOGGED_IN); }, this);
+}
+
+void FakeSocialKit::facebookLogout() {
+  ++logouts;
+  loggedIn = false;
+  core::Loop::post([this] { dispatchEventWith(FACEBOOK_LOGGED_OUT); }, this);
+}
+
+void FakeSocialKit::facebookFeedDialog(const FeedPost& post) {
+  feedPosts.push_back(post);
+  core::Loop::post([this] { dispatchEventWith(dialogOutcome); }, this);
 }
 
 }  // namespace device::fake

@@ -168,10 +168,26 @@ class FakeSocialKit : public SocialKit {
     shares.push_back({subject, message, messageIsHtml, picture, width, height});
   }
 
+  // The Facebook part: a sign-in succeeds unless loginFails; a feed dialog sends dialogOutcome.
+  bool isFacebookSupported() const override { return facebookSupported; }
+  void initFacebook(const QString& appId) override { facebookInitIds.push_back(appId); }
+  bool isFacebookUserLoggedIn() const override { return loggedIn; }
+  void facebookLogin(const QStringList& permissions) override;
+  void facebookLogout() override;
+  void facebookFeedDialog(const FeedPost& post) override;
+
   bool supported = true;
   bool available = true;
+  bool facebookSupported = true;
+  bool loggedIn = false;
+  bool loginFails = false;
+  std::string dialogOutcome = FACEBOOK_DIALOG_FINISHED;
   std::vector<QString> initIds;
+  std::vector<QString> facebookInitIds;
   std::vector<Share> shares;
+  std::vector<QStringList> logins;
+  int logouts = 0;
+  std::vector<FeedPost> feedPosts;
 };
 
 // Records every address; answers as a phone would (true for http, https and tel).

@@ -1,6 +1,7 @@
 #include "device/Http.h"
 
 #include <QHostAddress>
+#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -49,6 +50,20 @@ HttpError classify(QNetworkReply::NetworkError e) {
     default:
       return HttpError::Other;
   }
+}
+
+QHttpMultiPart* makeMultiPart(const std::vector<HttpFormPart>& form) {
+  auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+  for (const HttpFormPart& f : form) {
+    QHttpPart part;
+    QByteArray disposition = "form-data; name=\"" + f.name + "\"";
+    if (!f.fileName.isEmpty()) disposition += "; filename=\"" + f.fileName + "\"";
+    part.setRawHeader("Content-Disposition", disposition);
+    if (!f.contentType.isEmpty()) part.setRawHeader("Content-Type", f.contentType);
+    part.setBody(f.bytes);
+    multi->append(part);
+  }
+  return multi;
 }
 
 }  // namespace
@@ -141,7 +156,11 @@ class QtHttpTransfer : public HttpTransfer, public core::Lifetime {
     }
     QNetworkRequest req(url);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    for (const auto& [k, v] : request_.headers) req.setRawHeader(k, v);
+    for (const auto& [k, v] : request_.headers) {
+      // A form's type carries the boundary the transfer chose.
+      if (!request_.form.empty() && k.compare("Content-Type", Qt::CaseInsensitive) == 0) continue;
+      req.setRawHeader(k, v);
+    }
     // Byte counts must be those of the body as sent, so no transparent decompression.
     if (request_.header("Accept-Encoding").isNull()) req.setRawHeader("Accept-Encoding", "identity");
     if (url.scheme() == QLatin1String("https")) {
@@ -151,10 +170,15 @@ class QtHttpTransfer : public HttpTransfer, public core::Lifetime {
       req.setSslConfiguration(ssl);
     }
     ctx_ = std::make_unique<QObject>();
-    if (request_.method == "GET")
+    if (!request_.form.empty()) {
+      auto* multi = makeMultiPart(request_.form);
+      reply_ = impl_->nam.sendCustomRequest(req, request_.method, multi);
+      multi->setParent(reply_);
+    } else if (request_.method == "GET") {
       reply_ = impl_->nam.get(req);
-    else
+    } else {
       reply_ = impl_->nam.sendCustomRequest(req, request_.method, request_.body);
+    }
     QNetworkReply* r = reply_;
     // Without a limit the network thread buffers the whole body when the sink is slower than the
     // socket; a bounded buffer keeps memory flat however large the file.

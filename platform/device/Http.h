@@ -16,6 +16,15 @@ namespace device {
 using HttpHeader = std::pair<QByteArray, QByteArray>;
 using HttpHeaders = std::vector<HttpHeader>;
 
+// One field of a multipart/form-data body: a plain field, or a file field when fileName is set.
+struct HttpFormPart {
+  QByteArray name;
+  QByteArray fileName;
+  // The part's Content-Type; none when empty.
+  QByteArray contentType;
+  QByteArray bytes;
+};
+
 // What to fetch and how.
 struct HttpRequest {
   QUrl url;
@@ -25,6 +34,9 @@ struct HttpRequest {
   HttpHeaders headers;
   // Body of a POST.
   QByteArray body;
+  // When not empty, the body is multipart/form-data made of these fields in this order (body is
+  // then ignored, and the Content-Type with its boundary is set by the transfer).
+  std::vector<HttpFormPart> form;
   // Redirects followed before the transfer fails with TooManyRedirects.
   int maxRedirects = 10;
   // Fails the transfer with Timeout when this long passes, on the one clock, without a sign of

@@ -1,5 +1,6 @@
 #include "device/Services.h"
 
+#include <QCoreApplication>
 #include <unordered_map>
 
 namespace device {
@@ -15,6 +16,18 @@ QString outboxFolder(const DeviceProfile& profile, const Folders& folders) {
   if (!profile.dataRoot.isEmpty()) return profile.dataRoot + QStringLiteral("/outbox");
   return folders.applicationStorageDirectory() + QStringLiteral("/outbox");
 }
+
+QString keyStoreService() {
+  const QString name = QCoreApplication::applicationName();
+  return name.isEmpty() ? QStringLiteral("app") : name;
+}
+
+// Where no embedded web view exists.
+class NoWebViewKit : public WebViewKit {
+ public:
+  bool isSupported() const override { return false; }
+  std::shared_ptr<WebView> create() override { return nullptr; }
+};
 
 }  // namespace
 
@@ -94,6 +107,25 @@ CameraKit& Services::cameras() {
   return require<CameraKit>([] { return cameraKitFor({}); });
 }
 
+MailComposer& Services::mailComposer() {
+  return require<MailComposer>(
+      [] { return std::make_shared<OutboxMailComposer>(Outbox(outboxFolder(DeviceProfile{}, folders()), {})); });
+}
+
+PhotoLibrary& Services::photoLibrary() {
+  return require<PhotoLibrary>(
+      [] { return std::make_shared<OutboxPhotoLibrary>(Outbox(outboxFolder(DeviceProfile{}, folders()), {})); });
+}
+
+KeyStore& Services::keyStore() {
+  return require<KeyStore>(
+      [] { return std::make_shared<QtKeyStore>(keyStoreService(), folders().applicationStorageDirectory()); });
+}
+
+WebViewKit& Services::webViews() {
+  return require<WebViewKit>([] { return std::make_shared<NoWebViewKit>(); });
+}
+
 Http& Services::http() {
   return require<Http>([] { return std::make_shared<QtHttp>(); });
 }
@@ -114,6 +146,9 @@ void installQtServices(const DeviceProfile& profile, NoticeSink notice) {
   Services::install<AccelerometerKit>(std::make_shared<ScriptedAccelerometerKit>());
   Services::install<VideoStreamKit>(std::make_shared<QtVideoStreamKit>());
   Services::install<CameraKit>(cameraKitFor(profile.camera));
+  Services::install<MailComposer>(std::make_shared<OutboxMailComposer>(outbox));
+  Services::install<PhotoLibrary>(std::make_shared<OutboxPhotoLibrary>(outbox));
+  Services::install<KeyStore>(std::make_shared<QtKeyStore>(keyStoreService(), folders->applicationStorageDirectory()));
 }
 
 }  // namespace device

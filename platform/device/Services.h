@@ -15,6 +15,10 @@
 #include "device/Http.h"
 #include "device/Geolocation.h"
 #include "device/ImageCodecs.h"
+#include "device/KeyStore.h"
+#include "device/MailComposer.h"
+#include "device/PhotoLibrary.h"
+#include "device/WebView.h"
 #include "device/NetworkInfo.h"
 #include "device/Outbox.h"
 #include "device/SocialKit.h"
@@ -54,6 +58,13 @@ class Services {
   // The cameras: the host's own through Qt Multimedia when it has one, else the simulator's
   // test scene.
   static CameraKit& cameras();
+  // The mail composer and the photo library (the outbox ones by default).
+  static MailComposer& mailComposer();
+  static PhotoLibrary& photoLibrary();
+  // The secure key store (QtKeyStore by default, its fallback file in the application storage).
+  static KeyStore& keyStore();
+  // Embedded web views; by default none is supported (the simulator host installs its own).
+  static WebViewKit& webViews();
 
   // Puts impl in use for interface T; nullptr marks the service as unavailable.
   template <class T>
@@ -87,9 +98,10 @@ class Services {
   static std::shared_ptr<void> lookup(std::type_index type, bool& found);
 };
 
-// Installs the Qt implementations of every service, configured by profile. The share sheet and
-// the URL opener leave what they are handed in <data root>/outbox (the application-storage
-// folder's outbox without a data root) and tell notice about it.
+// Installs the Qt implementations of every service, configured by profile. The share sheet, the
+// URL opener, the mail composer and the photo library leave what they are handed in
+// <data root>/outbox (the application-storage folder's outbox without a data root) and tell
+// notice about it.
 void installQtServices(const DeviceProfile& profile, NoticeSink notice = {});
 
 }  // namespace device

@@ -3,6 +3,7 @@
 #include <QBuffer>
 
 #include "core/Files.h"
+#include "core/Loop.h"
 
 namespace device {
 
@@ -39,6 +40,33 @@ void OutboxSocialKit::shareWithPicture(const QString& subject, const QString& me
     outbox_.notice(QStringLiteral("Shared \"%1\" (%2)").arg(subject, base.section(QLatin1Char('/'), -1)));
   else
     outbox_.notice(QStringLiteral("The share sheet could not write to %1").arg(outbox_.folder()));
+}
+
+void OutboxSocialKit::facebookLogin(const QStringList&) {
+  loggedIn_ = true;
+  outbox_.notice(QStringLiteral("Facebook: signed in (simulated)"));
+  core::Loop::post([this] { dispatchEventWith(FACEBOOK_LOGGED_IN); }, this);
+}
+
+void OutboxSocialKit::facebookLogout() {
+  loggedIn_ = false;
+  core::Loop::post([this] { dispatchEventWith(FACEBOOK_LOGGED_OUT); }, this);
+}
+
+void OutboxSocialKit::facebookFeedDialog(const FeedPost& post) {
+  const QString base = outbox_.nextFreePath(QStringLiteral("facebook"), QStringLiteral(".txt")).chopped(4);
+  QString text;
+  text += QStringLiteral("name: ") + post.name + QLatin1Char('\n');
+  text += QStringLiteral("caption: ") + post.caption + QLatin1Char('\n');
+  text += QStringLiteral("description: ") + post.description + QLatin1Char('\n');
+  text += QStringLiteral("link: ") + post.link + QLatin1Char('\n');
+  text += QStringLiteral("picture address: ") + post.pictureUrl + QLatin1Char('\n');
+  text += QLatin1Char('\n') + post.message + QLatin1Char('\n');
+  bool ok = core::files::writeAtomic(base + QStringLiteral(".txt"), text.toUtf8());
+  if (!post.picture.isEmpty()) ok = core::files::writeAtomic(base + QStringLiteral(".jpg"), post.picture) && ok;
+  outbox_.notice(ok ? QStringLiteral("Facebook feed post (%1)").arg(base.section(QLatin1Char('/'), -1))
+                    : QStringLiteral("The Facebook dialog could not write to %1").arg(outbox_.folder()));
+  core::Loop::post([this, ok] { dispatchEventWith(ok ? FACEBOOK_DIALOG_FINISHED : FACEBOOK_DIALOG_FAILED); }, this);
 }
 
 }  // namespace device

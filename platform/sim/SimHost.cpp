@@ -7,6 +7,7 @@
 
 #include "core/Clock.h"
 #include "device/Services.h"
+#include "native/NativeWebView.h"
 #include "sim/FrameComposer.h"
 #include "sim/PhoneTurn.h"
 #include "sim/SimWindow.h"
@@ -41,6 +42,7 @@ int SimHost::main(int argc, char** argv, const DocumentFactory& makeDocument) {
 int SimHost::run(const DocumentFactory& makeDocument) {
   const device::DeviceProfile& profile = options_.profile;
   device::installQtServices(profile, [this](const QString& text) { notice(text); });
+  device::Services::install<device::WebViewKit>(std::make_shared<native::NativeWebViewKit>());
 
   native_ = makePhoneStage(profile.stageSize);
   native_->setVideoPlaneAvailable(profile.videoPlane);
@@ -143,6 +145,8 @@ void SimHost::tilt(int key) {
 }
 
 void SimHost::pressBack() {
+  // An open web view has the focus: the key closes it and the app does not see it.
+  if (native::NativeWebView::closeTopmost()) return;
   if (options_.profile.os != device::DeviceOs::Android) {
     notice(QStringLiteral("This phone has no back key"));
     return;

@@ -39,8 +39,8 @@ class SimHost : public core::Lifetime {
   const SimOptions& options() const { return options_; }
   const std::shared_ptr<native::NativeStage>& nativeStage() const { return native_; }
 
-  // The phone's back key: KEY_DOWN BACK on the application; when nobody cancels it, a notice
-  // tells what the phone would do.
+  // The phone's back key: closes an open web view; otherwise KEY_DOWN BACK on the application,
+  // and when nobody cancels it, a notice tells what the phone would do.
   void pressBack();
   // Turns the phone a quarter between portrait and landscape.
   void rotate();

@@ -1,0 +1,267 @@
+#include "ShareFixture.h"
+#include <QRandomGenerator>
+
+#include "native/NativeWebView.h"
+#include "tween/Tween.h"
+
+namespace {
+
+// A PNG of w x h pixels, of noise (large) or of one colour (small).
+QByteArray png(int w, int h, bool noise) {
+  QImage img(w, h, QImage::Format_ARGB32);
+  img.fill(0xFF204060);
+  if (noise) QRandomGenerator(3).fillRange(reinterpret_cast<quint32*>(img.bits()), w * h);
+  QByteArray out;
+  QBuffer b(&out);
+  b.open(QIODevice::WriteOnly);
+  img.save(&b, "PNG");
+  return out;
+}
+
+// The whole sign-in through the web view: request token, authorize page, verifier, access
+// token (once), verification, the preview panel; the access token is stored encrypted.
+TEST_F(ShareTest, SignInThroughTheWebViewBringsUpThePanel) {
+  openShare();
+  signInThroughWebView();
+  EXPECT_TRUE(popups.isEmpty()) << popups.join(",").toStdString();
+  ASSERT_TRUE(share->panel);
+  EXPECT_EQ(twitter->count("/oauth/request_token"), 1);
+  EXPECT_EQ(twitter->count("/oauth/access_token"), 1);
+  EXPECT_EQ(twitter->count("/1.1/account/verify_credentials.json"), 1);
+  EXPECT_EQ(twitter->last("/1.1/account/verify_credentials.json")->status, 200);
+  EXPECT_EQ(share->shareType, "twitter");
+  EXPECT_EQ(share->userName, "korvel_driver");
+  EXPECT_EQ(share->panel->nameField->text(), "korvel_driver");
+  EXPECT_FALSE(views->last()->isOpen());
+  EXPECT_GE(views->last()->closeCount, 1);
+  EXPECT_FALSE(share->busy());
+  EXPECT_TRUE(share->shareButton->visible());
+  EXPECT_TRUE(share->shareButton->touchable());
+  EXPECT_NE(share->shareButton->stage(), nullptr);
+  EXPECT_DOUBLE_EQ(share->saveButton->alpha(), 0.5);
+  EXPECT_FALSE(share->saveButton->touchable());
+  ASSERT_TRUE(waitFor([&] { return storedToken().has_value(); }));
+  const auto t = storedToken();
+  EXPECT_EQ(t->accessKey, share->twitterAccessObj.accessKey);
+  EXPECT_EQ(t->accessSecret, share->twitterAccessObj.accessSecret);
+  EXPECT_TRUE(t->accessKey.startsWith("1000-access"));
+  // The mail and Facebook buttons have faded out.
+  ASSERT_TRUE(waitFor([&] { return !tween::isTweening(share->facebookButton.get()); }));
+  EXPECT_DOUBLE_EQ(share->mailButton->alpha(), 0);
+  EXPECT_DOUBLE_EQ(share->facebookButton->alpha(), 0);
+}
+
+// Only the callback address counts, only with the request token, and the access token is asked
+// for once however often the address is announced.
+TEST_F(ShareTest, OnlyTheCallbackWithTheRequestTokenAsksForTheAccessTokenOnce) {
+  openShare();
+  share->startTwitterSignIn();
+  ASSERT_TRUE(waitFor([&] { return views->last() && !views->last()->opened.empty(); }));
+  auto* view = views->last();
+  const QUrl link = authorizeLink(view->opened.back());
+  QUrl elsewhere("http://127.0.0.1/other-page");
+  elsewhere.setQuery(link.query());
+  view->navigate(elsewhere);
+  view->navigate(QUrl(link.toString().replace(share->requestKey, "someOtherToken")));
+  EXPECT_TRUE(waitFor([&] { return !popups.isEmpty(); }));
+  EXPECT_EQ(popups, QStringList{"TWEET ERROR"});
+  EXPECT_EQ(twitter->count("/oauth/access_token"), 0);
+
+  popups.clear();
+  share->onBack();
+  share->startTwitterSignIn();
+  ASSERT_TRUE(waitFor([&] { return views->views.size() == 2 && !views->last()->opened.empty(); }));
+  view = views->last();
+  const QUrl good = authorizeLink(view->opened.back());
+  view->navigate(good);
+  view->navigate(good);
+  ASSERT_TRUE(waitFor([&] { return share->panel != nullptr; }));
+  EXPECT_EQ(twitter->count("/oauth/access_token"), 1);
+}
+
+// A denied authorization, a request-token reply without tokens, a refused access token: the web
+// view closes (when open), the busy layer goes down and TWEET ERROR shows.
+TEST_F(ShareTest, FailedSignInStepsShowTweetError) {
+  struct Case {
+    const char* name;
+    standin::TwitterStandin::Route route;
+    standin::TwitterStandin::Failure failure;
+    int accessRequests;
+  };
+  using R = standin::TwitterStandin::Route;
+  using F = standin::TwitterStandin::Failure;
+  const Case cases[] = {
+      {"denied", R::Authorize, F::Denied, 0},
+      {"request token without tokens", R::RequestToken, F::NoTokens, 0},
+      {"request token refused", R::RequestToken, F::Unauthorized, 0},
+      {"access token without tokens", R::AccessToken, F::NoTokens, 1},
+      {"access token failed", R::AccessToken, F::ServerError, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    popups.clear();
+    twitter->clearScripts();
+    twitter->script(c.route, c.failure);
+    const int before = twitter->count("/oauth/access_token");
+    openShare();
+    share->startTwitterSignIn();
+    ASSERT_TRUE(waitFor([&] { return !popups.isEmpty() || (views->last() && !views->last()->opened.empty() &&
+                                                           views->last()->isOpen()); }));
+    if (popups.isEmpty()) {
+      const QUrl link = authorizeLink(views->last()->opened.back());
+      views->last()->navigate(link);
+      ASSERT_TRUE(waitFor([&] { return !popups.isEmpty(); }));
+      EXPECT_FALSE(views->last()->isOpen());
+    }
+    EXPECT_EQ(popups, QStringList{"TWEET ERROR"});
+    EXPECT_FALSE(share->busy());
+    EXPECT_FALSE(share->panel);
+    EXPECT_EQ(twitter->count("/oauth/access_token") - before, c.accessRequests);
+    EXPECT_FALSE(QFile::exists(tokenPath()));
+    share->removeFromParent();
+    share->dispose();
+    share.reset();
+  }
+}
+
+// A stored token skips the web view and goes straight to the verification.
+TEST_F(ShareTest, StoredTokenSkipsTheWebView) {
+  twitter->addAccessToken("1000-stored", "storedSecret");
+  storeToken("1000-stored", "storedSecret");
+  openShare();
+  share->startTwitterSignIn();
+  ASSERT_TRUE(waitFor([&] { return share->panel != nullptr || !popups.isEmpty(); }));
+  EXPECT_TRUE(popups.isEmpty());
+  EXPECT_TRUE(views->views.empty());
+  EXPECT_EQ(twitter->count("/oauth/request_token"), 0);
+  EXPECT_EQ(twitter->count("/1.1/account/verify_credentials.json"), 1);
+  EXPECT_EQ(share->twitterAccessObj.accessKey, "1000-stored");
+}
+
+// A verification refused with 401 deletes the stored token; any other failure keeps it.
+TEST_F(ShareTest, VerificationFailureRemovesTheFileOnlyFor401) {
+  for (const auto& [failure, kept] : {std::pair{standin::TwitterStandin::Failure::Unauthorized, false},
+                                      std::pair{standin::TwitterStandin::Failure::ServerError, true}}) {
+    SCOPED_TRACE(kept ? "500" : "401");
+    popups.clear();
+    twitter->addAccessToken("1000-stored", "storedSecret");
+    storeToken("1000-stored", "storedSecret");
+    twitter->script(standin::TwitterStandin::Route::Verify, failure);
+    openShare();
+    share->startTwitterSignIn();
+    ASSERT_TRUE(waitFor([&] { return !popups.isEmpty(); }));
+    EXPECT_EQ(popups, QStringList{"TWEET ERROR"});
+    EXPECT_FALSE(share->busy());
+    EXPECT_FALSE(share->panel);
+    EXPECT_EQ(QFile::exists(tokenPath()), kept);
+    share->removeFromParent();
+    share->dispose();
+    share.reset();
+  }
+}
+
+// The reply is read as text: the name between its key and "location", the picture's address
+// after its key without backslashes; the secure address wins when the reply has one.
+TEST_F(ShareTest, CredentialsAreReadAsText) {
+  struct Case {
+    QString reply;
+    QString name, plain, https;
+  };
+  const Case cases[] = {
+      {R"({"id":1,"screen_name":"korvel_driver","location":"Stuttgart","profile_image_url":"http:\/\/a.example\/p.png","profile_image_url_https":"https:\/\/a.example\/p.png"})",
+       "korvel_driver", R"(http:\/\/a.example\/p.png)", R"(https:\/\/a.example\/p.png)"},
+      {R"({"screen_name":"x","location":"","profile_image_url":"http:\/\/b\/q.png","profile_image_url_https":"")", "x",
+       R"(http:\/\/b\/q.png)", ""},
+      {R"({"name":"no keys at all"})", "", "", ""},
+      {R"({"location":"before","screen_name":"after"})", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    const Share::Credentials got = Share::readCredentials(c.reply);
+    EXPECT_EQ(got.userName, c.name) << c.reply.toStdString();
+    EXPECT_EQ(got.profileImageUrl, c.plain) << c.reply.toStdString();
+    EXPECT_EQ(got.profileImageUrlHttps, c.https) << c.reply.toStdString();
+  }
+  openShare();
+  share->clearProfilUrl(R"(https:\/\/a.example\/p\\.png)");
+  EXPECT_EQ(share->profileUrl, "https://a.example/p.png");
+  EXPECT_TRUE(Share::isPictureAddressAllowed(QUrl("https://a.example/p.png")));
+  EXPECT_TRUE(Share::isPictureAddressAllowed(QUrl("http://127.0.0.1:9/p.png")));
+  EXPECT_FALSE(Share::isPictureAddressAllowed(QUrl("http://a.example/p.png")));
+  EXPECT_FALSE(Share::isPictureAddressAllowed(QUrl("file:///etc/passwd")));
+}
+
+// A profile picture that fails (not a picture, an address off loopback over plain http): the
+// logo takes its place and the panel sits 150 px lower than with a loaded picture.
+TEST_F(ShareTest, FailedProfilePictureShowsTheLogo150Lower) {
+  twitter->addAccessToken("1000-stored", "storedSecret");
+  storeToken("1000-stored", "storedSecret");
+  openShare();
+  share->startTwitterSignIn();
+  ASSERT_TRUE(waitFor([&] { return share->panel != nullptr; }));
+  const double loadedY = share->panel->y();
+  EXPECT_NE(share->panel->profile->texture(), GlobalVars::ASSETS_MANAGER_NAVIGATION->getTexture("logo"));
+
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"plain http elsewhere", [&] { twitter->setProfileImageHttpsUrl("http://pictures.example/p.png"); }},
+      {"over 2 MB",
+       [&] {
+         twitter->setProfileImageHttpsUrl({});
+         twitter->setProfileImage(png(1100, 1100, true));
+       }},
+      {"more than 4096 pixels on a side", [&] { twitter->setProfileImage(png(4097, 8, false)); }},
+      {"not a picture", [&] { twitter->setProfileImage("<html>not a picture</html>"); }},
+  };
+  for (const auto& [how, spoil] : cases) {
+    SCOPED_TRACE(how);
+    share->onBack();
+    spoil();
+    share->startTwitterSignIn();
+    ASSERT_TRUE(waitFor([&] { return share->panel != nullptr; }));
+    EXPECT_EQ(share->panel->profile->texture(), GlobalVars::ASSETS_MANAGER_NAVIGATION->getTexture("logo"));
+    EXPECT_DOUBLE_EQ(share->panel->y(), loadedY + 150);
+    EXPECT_TRUE(share->shareButton->visible());
+    EXPECT_TRUE(share->shareButton->touchable());
+    EXPECT_FALSE(share->busy());
+    EXPECT_TRUE(popups.isEmpty());
+  }
+}
+
+// The real sign-in with the simulator's web view: the stand-in's authorize page is drawn, its
+// link tapped, and the panel comes up; the back key closes an open view and lowers the layer.
+TEST_F(ShareTest, SimulatorWebViewRunsTheSignInAndTheBackKeyClosesIt) {
+  device::Services::install<device::WebViewKit>(std::make_shared<native::NativeWebViewKit>());
+  openShare();
+  share->startTwitterSignIn();
+  auto view = [&] { return std::dynamic_pointer_cast<native::NativeWebView>(share->webView); };
+  ASSERT_TRUE(waitFor([&] { return view() && view()->location().path() == "/oauth/authorize"; }));
+  // Finds the link on the drawn page.
+  QPointF at;
+  bool found = false;
+  for (int y = 0; y < 600 && !found; y += 4)
+    for (int x = 0; x < 600 && !found; x += 8)
+      if (view()->linkAt(QPointF(x, y)).isValid()) {
+        at = QPointF(x, y);
+        found = true;
+      }
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(view()->linkAt(at).toString().startsWith(kCallback));
+  view()->tapAt(at);
+  ASSERT_TRUE(waitFor([&] { return share->panel != nullptr || !popups.isEmpty(); }));
+  EXPECT_TRUE(popups.isEmpty());
+  EXPECT_EQ(twitter->count("/oauth/access_token"), 1);
+  EXPECT_FALSE(native::NativeWebView::closeTopmost());
+
+  // Back key during the next sign-in's authorize page.
+  share->onBack();
+  TwitterTokenFile::remove(tokenPath());
+  share->twitterAccessObj = {};
+  share->startTwitterSignIn();
+  ASSERT_TRUE(waitFor([&] { return view() && view()->location().path() == "/oauth/authorize"; }));
+  EXPECT_TRUE(share->busy());
+  EXPECT_NE(view()->panel()->stage(), nullptr);
+  EXPECT_TRUE(native::NativeWebView::closeTopmost());
+  EXPECT_FALSE(share->busy());
+  EXPECT_FALSE(share->webView);
+}
+
+}  // namespace
