@@ -24,7 +24,9 @@
 #include <QString>
 #include <QTextStream>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -1161,6 +1163,15 @@ std::vector<Picture> allPictures() {
   std::vector<Picture> all = corePictures();
   for (const auto& set : pictureSets())
     for (Picture& picture : set()) all.push_back(std::move(picture));
+  // Two zones drawing one file would make the build's outputs ambiguous.
+  std::vector<QString> paths;
+  for (const Picture& picture : all) paths.push_back(QString::fromLatin1(picture.path));
+  std::sort(paths.begin(), paths.end());
+  const auto twice = std::adjacent_find(paths.begin(), paths.end());
+  if (twice != paths.end()) {
+    err() << "assetgen: " << *twice << " is drawn twice" << Qt::endl;
+    std::exit(1);
+  }
   return all;
 }
 

@@ -73,8 +73,6 @@ std::vector<Picture> sharePictures() {
       {"assets/navigation/shareFacebookActif.png", [] { return shareButton(Mark::Facebook, true); }},
       {"assets/navigation/download_passive.png", [] { return shareButton(Mark::Save, false); }},
       {"assets/navigation/download_active.png", [] { return shareButton(Mark::Save, true); }},
-      {"assets/navigation/share_passive.png", [] { return shareButton(Mark::Share, false); }},
-      {"assets/navigation/share_active.png", [] { return shareButton(Mark::Share, true); }},
   };
 }
 
