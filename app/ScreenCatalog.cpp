@@ -3,6 +3,10 @@
 #include "configuration/ConfigComponent.h"
 #include "disclaimer/LegalDisclaimer.h"
 #include "navigation/pages/Params/CopyrightScreen.h"
+#include "products/ProductsList.h"
+#include "recommendationTemplates/AppTemplate.h"
+#include "recommendationTemplates/ProductTemplate.h"
+#include "recommendationTemplates/ServiceTemplate.h"
 #include "safety/AboutAccident.h"
 #include "safety/AboutCare.h"
 #include "safety/CountryChooserForNumber.h"
@@ -15,4 +19,8 @@ void registerAppScreens() {
   ScreenRegistry::add("CountryChooserForNumber", [] { return std::make_shared<CountryChooserForNumber>(); });
   ScreenRegistry::add("AboutCare", [] { return std::make_shared<AboutCare>(); });
   ScreenRegistry::add("AboutAccident", [] { return std::make_shared<AboutAccident>(); });
+  ScreenRegistry::add("ProductsList", [] { return std::make_shared<ProductsList>(); });
+  ScreenRegistry::add("AppTemplate", [] { return std::make_shared<AppTemplate>(); });
+  ScreenRegistry::add("ProductTemplate", [] { return std::make_shared<ProductTemplate>(); });
+  ScreenRegistry::add("ServiceTemplate", [] { return std::make_shared<ServiceTemplate>(); });
 }

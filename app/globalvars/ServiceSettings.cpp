@@ -38,6 +38,8 @@ void ServiceSettings::load(const QString& iniPath) {
       {"weather/key", "KORVEL_WEATHER_KEY", &WEATHER_KEY, {}},
       {"twitter/consumerKey", "KORVEL_TWITTER_CONSUMER_KEY", &TWITTER_CONSUMER_KEY, {}},
       {"twitter/consumerSecret", "KORVEL_TWITTER_CONSUMER_SECRET", &TWITTER_CONSUMER_SECRET, {}},
+      {"store/android", "KORVEL_ANDROID_STORE_HOST", &ANDROID_STORE_HOST, DEFAULT_ANDROID_STORE_HOST},
+      {"store/ios", "KORVEL_IOS_STORE_HOST", &IOS_STORE_HOST, DEFAULT_IOS_STORE_HOST},
   };
   const QSettings file(iniPath, QSettings::IniFormat);
   for (const Entry& e : entries) {

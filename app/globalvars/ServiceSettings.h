@@ -16,6 +16,8 @@
 // | weather/key             | KORVEL_WEATHER_KEY              | WEATHER_KEY              |
 // | twitter/consumerKey     | KORVEL_TWITTER_CONSUMER_KEY     | TWITTER_CONSUMER_KEY     |
 // | twitter/consumerSecret  | KORVEL_TWITTER_CONSUMER_SECRET  | TWITTER_CONSUMER_SECRET  |
+// | store/android           | KORVEL_ANDROID_STORE_HOST       | ANDROID_STORE_HOST       |
+// | store/ios               | KORVEL_IOS_STORE_HOST           | IOS_STORE_HOST           |
 class ServiceSettings {
  public:
   ServiceSettings() = delete;
@@ -33,6 +35,12 @@ class ServiceSettings {
   // Consumer key and secret of the Twitter client.
   static inline QString TWITTER_CONSUMER_KEY;
   static inline QString TWITTER_CONSUMER_SECRET;
+
+  // Hosts of the two app stores' web pages, where the recommendations' get buttons lead.
+  static inline const QString DEFAULT_ANDROID_STORE_HOST = QStringLiteral("play.google.com");
+  static inline const QString DEFAULT_IOS_STORE_HOST = QStringLiteral("itunes.apple.com");
+  static inline QString ANDROID_STORE_HOST;
+  static inline QString IOS_STORE_HOST;
 
   // The installed file: <installation folder>/config/services.ini.
   static QString filePath();
