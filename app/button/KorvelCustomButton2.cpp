@@ -17,7 +17,16 @@ controls::TextFormat format(unsigned color) {
 }
 }  // namespace
 
-KorvelCustomButton2::KorvelCustomButton2(const QString& label, int id) : controls::Button(label), _id(id) {
+KorvelCustomButton2::KorvelCustomButton2(const QString& label, int id) : controls::Button(), _id(id) {
+  // Formats and width first, the text last: the label is laid out once, in its final format,
+  // which counts when a list builds thousands of these.
+  setState(NORMAL_STATE);
+  const double w = SizeUI_Vesto::StageXMax - 2 * 40 * GlobalVars::layoutScaleX();
+  if (w > 0) {
+    setLabelWrapWidth(w);
+    setFixedSize(w, -1);
+  }
+  setLabel(label);
   addEventListener(ADDED_TO_STAGE, this, &KorvelCustomButton2::onAddedToStage);
 }
 

@@ -92,17 +92,27 @@ void ProductsList::fill() {
   const auto entries = entriesOf(GlobalVars::RULES);
   for (int i = 0; i < 3; ++i) {
     rows[i].reserve(entries[i].size());
+    std::vector<vesto::DisplayObjectPtr> items;
+    items.reserve(entries[i].size());
     for (const Entry& e : entries[i]) {
       auto row = std::make_shared<KorvelCustomButton2>(e.label, e.id);
-      auto tap = gestures::TapGesture::create(row.get(), this);
-      const QString type = e.type;
-      const int id = e.id;
-      tap->addEventListener(gestures::GestureEvent::GESTURE_RECOGNIZED, this, {}, [type, id](core::Event&) {
-        TemplateGenerator::launchTemplate(RecoLaunchTypeEnum::productFamily, type, id);
-      });
-      lists[i]->addItem(row);
+      items.push_back(row);
       rows[i].push_back(std::move(row));
     }
+    lists[i]->addItems(items);
+    // One tap gesture for the whole list, told which entry it landed on: a list of thousands
+    // of entries then costs the gesture package one gesture, not thousands. A drag of the list
+    // fails it, as it would fail a gesture on an entry.
+    auto tap = gestures::TapGesture::create(lists[i].get(), this);
+    tap->addEventListener(gestures::GestureEvent::GESTURE_RECOGNIZED, this, {}, [this, i](core::Event& ev) {
+      const QPointF at = static_cast<gestures::GestureEvent&>(ev).location;
+      const auto& list = rows[i];
+      // The entries are stacked top to bottom: the first whose bottom lies below the point.
+      const auto it = std::partition_point(
+          list.begin(), list.end(), [&at](const auto& row) { return row->getBounds(nullptr).bottom() <= at.y(); });
+      if (it == list.end() || !(*it)->getBounds(nullptr).contains(at)) return;
+      TemplateGenerator::launchTemplate(RecoLaunchTypeEnum::productFamily, types_[i], (*it)->_id);
+    });
   }
 }
 

@@ -80,6 +80,13 @@ TEST_F(ProductsListTest, OpensFromTheMenuWithThreeTabsOfTheRules) {
   EXPECT_EQ(list->rows[0][1]->_id, 1);
   EXPECT_EQ(list->rows[1].size(), 1u);
   EXPECT_EQ(list->rows[2].size(), 1u);
+  // A tap opens the entry under the finger.
+  tapOn(list->rows[0][1].get());
+  pump();
+  ASSERT_TRUE(GlobalVars::CURRENT_PRODUCT_VO);
+  EXPECT_EQ(GlobalVars::CURRENT_PRODUCT_VO->id, 1);
+  TemplateGenerator::closeTemplate();
+  pump();
 
   // The products tab at start; a tap on another tab shows only its list, its picture active.
   EXPECT_EQ(list->selectedTab(), ProductsList::Products);
@@ -120,6 +127,10 @@ TEST_F(ProductsListTest, EntryOpensItsRecommendationAndCloseLaysTheListOutAgain)
   auto list = openList();
   ASSERT_TRUE(list);
   tapOn(list->tabs[ProductsList::Apps].get());
+  // A drag that starts on an entry scrolls the list and opens nothing.
+  drag(box(list->rows[ProductsList::Apps][0].get()).center(), {{0, -20}, {0, -20}});
+  pump();
+  EXPECT_FALSE(manager().getObjClass("AppTemplate"));
   tapOn(list->rows[ProductsList::Apps][0].get());
   pump();
   auto reco = screen<AppTemplate>("AppTemplate");
