@@ -110,6 +110,20 @@ TEST_F(ProductsListTest, OpensFromTheMenuWithThreeTabsOfTheRules) {
   EXPECT_EQ(GlobalVars::CURRENT_SCREEN, "NONE");
 }
 
+// Turning the phone lays the list out again and refits its entries to the new width.
+TEST_F(ProductsListTest, EntriesFollowTheStageWidth) {
+  start();
+  product(1, "Roof box");
+  rule("PRODUCT_REC", 1, "roof");
+  auto list = openList();
+  ASSERT_TRUE(list);
+  EXPECT_NEAR(list->rows[0][0]->width(), 640 - 80, 0.01);
+  native->resize(1136, 640);
+  pump();
+  EXPECT_NEAR(list->rows[0][0]->width(), 1136 - 80 * GlobalVars::SCALEX, 0.01);
+  EXPECT_NEAR(list->lists[0]->viewWidth(), 1136 - 80 * GlobalVars::SCALEX, 0.01);
+}
+
 TEST_F(ProductsListTest, NoRulesGiveThreeEmptyTabs) {
   start();
   GlobalVars::RULES = nullptr;
