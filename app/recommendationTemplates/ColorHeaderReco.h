@@ -29,7 +29,7 @@ class TextField;
 // settles both).
 class ColorHeaderReco : public vesto::Sprite {
  public:
-  // Line width factor of the frame, the gap between the text rows and the space below the
+  // The gap between the text rows (and between icon and subtitle), and the space below the
   // description and around the header picture.
   static constexpr double interTextMargin = 10;
   static constexpr double margin = 30;
