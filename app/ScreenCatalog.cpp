@@ -6,6 +6,10 @@
 #include "drivemode/DriveMode.h"
 #include "navigation/pages/Params/CopyrightScreen.h"
 #include "photobooth/PhotoBooth.h"
+#include "products/ProductsList.h"
+#include "recommendationTemplates/AppTemplate.h"
+#include "recommendationTemplates/ProductTemplate.h"
+#include "recommendationTemplates/ServiceTemplate.h"
 #include "safety/AboutAccident.h"
 #include "safety/AboutCare.h"
 #include "safety/CountryChooserForNumber.h"
@@ -21,4 +25,8 @@ void registerAppScreens() {
   ScreenRegistry::add("PhotoBooth", [] { return std::make_shared<PhotoBooth>(); });
   ScreenRegistry::add("DashBoard", [] { return std::make_shared<DashBoard>(); });
   ScreenRegistry::add("DriveMode", [] { return std::make_shared<DriveMode>(); });
+  ScreenRegistry::add("ProductsList", [] { return std::make_shared<ProductsList>(); });
+  ScreenRegistry::add("AppTemplate", [] { return std::make_shared<AppTemplate>(); });
+  ScreenRegistry::add("ProductTemplate", [] { return std::make_shared<ProductTemplate>(); });
+  ScreenRegistry::add("ServiceTemplate", [] { return std::make_shared<ServiceTemplate>(); });
 }

@@ -17,13 +17,22 @@ controls::TextFormat format(unsigned color) {
 }
 }  // namespace
 
-KorvelCustomButton2::KorvelCustomButton2(const QString& label, int id) : controls::Button(label), _id(id) {
+KorvelCustomButton2::KorvelCustomButton2(const QString& label, int id) : controls::Button(), _id(id) {
+  // Formats and width first, the text last: the label is laid out once, in its final format,
+  // which counts when a list builds thousands of these.
+  setEmbedFonts(true);
+  setSnapToPixels(true);
+  setState(NORMAL_STATE);
+  const double w = SizeUI_Vesto::StageXMax - 2 * 40 * GlobalVars::layoutScaleX();
+  if (w > 0) {
+    setLabelWrapWidth(w);
+    setFixedSize(w, -1);
+  }
+  setLabel(label);
   addEventListener(ADDED_TO_STAGE, this, &KorvelCustomButton2::onAddedToStage);
 }
 
 void KorvelCustomButton2::onAddedToStage() {
-  setEmbedFonts(true);
-  setSnapToPixels(true);
   fitWidth();
   setState(NORMAL_STATE);
   SizeUI_Vesto::getInstance().addEventListener(SizeUIBase::DONE_RESIZE, this, &KorvelCustomButton2::fitWidth);
@@ -34,6 +43,7 @@ void KorvelCustomButton2::fitWidth() {
   if (!st) return;
   const double sx = GlobalVars::layoutScaleX();
   const double w = st->stageWidth() - 2 * 40 * sx;
+  if (w == labelWrapWidth() && w == width()) return;  // already fitted (the usual case on arrival)
   setLabelWrapWidth(w);
   setFixedSize(w, -1);
 }
@@ -41,6 +51,8 @@ void KorvelCustomButton2::fitWidth() {
 void KorvelCustomButton2::setState(const QString& state) {
   const bool normal = state == NORMAL_STATE;
   if (!normal && state != DOWN_STATE) return;
+  if (state == state_) return;
+  state_ = state;
   const auto white = format(0xFFFFFF), blue = format(0x58A4DE);
   setLabelFormat(State::Up, normal ? white : blue);
   setLabelFormat(State::Down, normal ? blue : white);

@@ -21,4 +21,5 @@ class KorvelCustomButton2 : public controls::Button {
  private:
   void onAddedToStage();
   void fitWidth();
+  QString state_;
 };

@@ -52,6 +52,8 @@ void ServiceSettings::load(const QString& iniPath) {
       {"twitter/callbackUrl", "KORVEL_TWITTER_CALLBACK_URL", &TWITTER_CALLBACK_URL, {}},
       {"facebook/graphUrl", "KORVEL_GRAPH_URL", &GRAPH_URL, DEFAULT_GRAPH_URL},
       {"facebook/shareAppId", "KORVEL_SHARE_APP_ID", &FACEBOOK_APP_ID, {}},
+      {"store/android", "KORVEL_ANDROID_STORE_HOST", &ANDROID_STORE_HOST, DEFAULT_ANDROID_STORE_HOST},
+      {"store/ios", "KORVEL_IOS_STORE_HOST", &IOS_STORE_HOST, DEFAULT_IOS_STORE_HOST},
   };
   const QSettings file(iniPath, QSettings::IniFormat);
   for (const Entry& e : entries) {

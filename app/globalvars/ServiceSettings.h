@@ -20,6 +20,8 @@
 // | twitter/callbackUrl     | KORVEL_TWITTER_CALLBACK_URL     | TWITTER_CALLBACK_URL     |
 // | facebook/graphUrl       | KORVEL_GRAPH_URL                | GRAPH_URL                |
 // | facebook/shareAppId     | KORVEL_SHARE_APP_ID             | FACEBOOK_APP_ID          |
+// | store/android           | KORVEL_ANDROID_STORE_HOST       | ANDROID_STORE_HOST       |
+// | store/ios               | KORVEL_IOS_STORE_HOST           | IOS_STORE_HOST           |
 class ServiceSettings {
  public:
   ServiceSettings() = delete;
@@ -52,6 +54,12 @@ class ServiceSettings {
 
   // True when requests may go to url: https, or plain http to a loopback address.
   static bool isSafeTransport(const QString& url);
+
+  // Hosts of the two app stores' web pages, where the recommendations' get buttons lead.
+  static inline const QString DEFAULT_ANDROID_STORE_HOST = QStringLiteral("play.google.com");
+  static inline const QString DEFAULT_IOS_STORE_HOST = QStringLiteral("itunes.apple.com");
+  static inline QString ANDROID_STORE_HOST;
+  static inline QString IOS_STORE_HOST;
 
   // The installed file: <installation folder>/config/services.ini.
   static QString filePath();

@@ -59,6 +59,12 @@ void ScrollContainer::addItem(vesto::DisplayObjectPtr item) {
   updateLayout();
 }
 
+void ScrollContainer::addItems(const std::vector<vesto::DisplayObjectPtr>& items) {
+  for (const auto& item : items)
+    if (item) content_->addChild(item);
+  updateLayout();
+}
+
 void ScrollContainer::removeItem(const vesto::DisplayObject* item, bool dispose) {
   content_->removeChild(item, dispose);
   updateLayout();

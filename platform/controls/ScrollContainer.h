@@ -56,6 +56,8 @@ class ScrollContainer : public vesto::DisplayObjectContainer {
 
   // Adds an item on top of the others (at the end of the vertical layout).
   void addItem(vesto::DisplayObjectPtr item);
+  // Adds many items in order with a single layout pass (a long list is built in linear time).
+  void addItems(const std::vector<vesto::DisplayObjectPtr>& items);
   void removeItem(const vesto::DisplayObject* item, bool dispose = false);
   void removeItems(bool dispose = false);
   int numItems() const;

@@ -102,7 +102,8 @@ TEST_F(ScreenManagerTest, UnknownOrClosedScreensStillRunTheCloseSteps) {
   boot();
   pump();
   watch();
-  start(NavEvents::NavEvent_PRODUCTLIST_START);  // this build has no such screen: nothing opens
+  ScreenRegistry::remove("ProductsList");        // as in a build without the screen (the next boot registers it)
+  start(NavEvents::NavEvent_PRODUCTLIST_START);  // nothing opens
   EXPECT_EQ(GlobalVars::CURRENT_SCREEN, "[class LoadingComponent]");
   start(NavEvents::NavEvent_PRODUCTLIST_STOP);
   EXPECT_EQ(GlobalVars::CURRENT_SCREEN, "NONE");

@@ -107,6 +107,20 @@ TEST_F(ControlsTest, ScrollPositionStaysInBoundsAndTheThumbFollowsIt) {
   EXPECT_FALSE(sc->thumb()->visible());
 }
 
+TEST_F(ControlsTest, ItemsAddedTogetherAreLaidOutAsOneByOne) {
+  auto sc = std::make_shared<controls::ScrollContainer>();
+  sc->setViewSize(200, 300);
+  sc->setLayout(controls::ScrollContainer::Layout::Vertical, 10, vesto::HAlign::Center);
+  std::vector<vesto::DisplayObjectPtr> boxes;
+  for (int i = 0; i < 10; ++i) boxes.push_back(std::make_shared<Box>(100, 100));
+  boxes.insert(boxes.begin() + 3, nullptr);
+  sc->addItems(boxes);
+  EXPECT_EQ(sc->numItems(), 10);
+  EXPECT_DOUBLE_EQ(sc->contentHeight(), 1090);
+  EXPECT_DOUBLE_EQ(sc->itemAt(9)->y(), 990);
+  EXPECT_DOUBLE_EQ(sc->itemAt(9)->x(), 50);
+}
+
 TEST_F(ControlsTest, DragScrollsPastTheSlopAndStopsAtTheEnds) {
   auto sc = tenBoxes();
   drag({150, 300}, -5);  // within the slop: no scroll
