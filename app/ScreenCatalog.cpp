@@ -6,6 +6,7 @@
 #include "safety/AboutAccident.h"
 #include "safety/AboutCare.h"
 #include "safety/CountryChooserForNumber.h"
+#include "strokePokko/StrokePokko.h"
 
 void registerAppScreens() {
   ScreenRegistry::add("LoadingComponent", [] { return std::make_shared<LoadingComponent>(); });
@@ -15,4 +16,5 @@ void registerAppScreens() {
   ScreenRegistry::add("CountryChooserForNumber", [] { return std::make_shared<CountryChooserForNumber>(); });
   ScreenRegistry::add("AboutCare", [] { return std::make_shared<AboutCare>(); });
   ScreenRegistry::add("AboutAccident", [] { return std::make_shared<AboutAccident>(); });
+  ScreenRegistry::add("StrokePokko", [] { return std::make_shared<StrokePokko>(); });
 }
