@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/Random.h"
 #include "vesto/RenderContext.h"
@@ -17,6 +20,8 @@ constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
 constexpr double kMaxPlace = 1e6;
 // Largest frame of particles drawn at once (a system scaled far down draws nothing).
 constexpr double kMaxBufferPixels = 4096.0 * 4096.0;
+// Particles up to this size are drawn from a picture of their own size (at most 1.2 MB for all).
+constexpr int kMaxExactSize = 96;
 
 // value + variance * a number in -1..1 from the app's random source.
 double vary(double value, double variance) {
@@ -26,19 +31,70 @@ double vary(double value, double variance) {
 
 float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
-// x * a / 255 for the four bytes of x at once (a in 0..255).
-inline quint32 byteMul(quint32 x, quint32 a) {
-  quint32 t = (x & 0xff00ff) * a;
-  t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
-  x = ((x >> 8) & 0xff00ff) * a;
-  x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-  return x | t;
+// x / 255 for x up to 255 * 255, rounded.
+inline quint32 div255(quint32 x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
 }
 
-// a * b / 255 for single bytes.
-inline quint32 mul255(quint32 a, quint32 b) {
-  const quint32 t = a * b + 128;
-  return (t + (t >> 8)) >> 8;
+// The colour factors of one particle (0..256 each, alpha folded into the colours).
+struct Tint {
+  quint32 blue, green, red, alpha;
+};
+
+// One picture pixel t, tinted, mixed onto d: screen is o + d - o d, normal o + d (1 - o.alpha),
+// each channel premultiplied.
+template <bool kScreen>
+inline quint32 mixPixel(quint32 t, quint32 d, const Tint& f) {
+  const quint32 o[4] = {((t & 0xff) * f.blue) >> 8, (((t >> 8) & 0xff) * f.green) >> 8,
+                        (((t >> 16) & 0xff) * f.red) >> 8, ((t >> 24) * f.alpha) >> 8};
+  quint32 out = 0;
+  for (int c = 0; c < 4; ++c) {
+    const quint32 dc = (d >> (8 * c)) & 0xff;
+    const quint32 v = kScreen ? o[c] + dc - div255(o[c] * dc) : o[c] + div255(dc * (255 - o[3]));
+    out |= v << (8 * c);
+  }
+  return out;
+}
+
+#if defined(__SSE2__)
+inline __m128i div255x8(__m128i x) {
+  x = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// mixPixel on two pixels in 16-bit lanes (blue, green, red, alpha each).
+template <bool kScreen>
+inline __m128i mixPair(__m128i t, __m128i d, __m128i f) {
+  const __m128i o = _mm_srli_epi16(_mm_mullo_epi16(t, f), 8);
+  if (kScreen) return _mm_sub_epi16(_mm_add_epi16(o, d), div255x8(_mm_mullo_epi16(o, d)));
+  __m128i a = _mm_shufflelo_epi16(o, _MM_SHUFFLE(3, 3, 3, 3));
+  a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+  return _mm_add_epi16(o, div255x8(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+}
+#endif
+
+// Mixes n picture pixels (s at the columns cols) onto the row d; four at a time where the
+// machine has the vector unit for it, with the same arithmetic as mixPixel.
+// Without columns (cols null) the picture's pixels are taken in a row as they are.
+template <bool kScreen>
+void mixRow(const quint32* s, const int* cols, quint32* d, int n, const Tint& f) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i factors = _mm_set_epi16(short(f.alpha), short(f.red), short(f.green), short(f.blue), short(f.alpha),
+                                        short(f.red), short(f.green), short(f.blue));
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= n; i += 4) {
+    const __m128i t =
+        cols ? _mm_set_epi32(int(s[cols[i + 3]]), int(s[cols[i + 2]]), int(s[cols[i + 1]]), int(s[cols[i]]))
+             : _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i lo = mixPair<kScreen>(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(dst, zero), factors);
+    const __m128i hi = mixPair<kScreen>(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(dst, zero), factors);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) d[i] = mixPixel<kScreen>(s[cols ? cols[i] : i], d[i], f);
 }
 
 }  // namespace
@@ -59,6 +115,14 @@ ParticleSystem::ParticleSystem(EmitterDescription description, TexturePtr textur
     levels_.push_back(
         {last.scaled(last.width() / 2, last.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)});
   }
+  // Every whole size the particles take, up to a bound, drawn once.
+  const double largest = std::max(description_.startSize + description_.startSizeVariance,
+                                  description_.endSize + description_.endSizeVariance);
+  const int sizes = std::min(kMaxExactSize, static_cast<int>(std::ceil(largest)) + 1);
+  exact_.resize(static_cast<size_t>(std::max(0, sizes + 1)));
+  for (int w = 1; w <= sizes; ++w)
+    exact_[static_cast<size_t>(w)] =
+        top.scaled(w, w, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(kFormat);
   addEventListener(ENTER_FRAME, this, "step", [this](core::Event& e) {
     if (auto* frame = dynamic_cast<EnterFrameEvent*>(&e)) advanceTime(frame->passedTime);
   });
@@ -207,44 +271,38 @@ void ParticleSystem::drawParticle(const Particle& p, const QRect& box, BlendMode
   const int y0 = std::max(0, top), y1 = std::min(box.height(), top + w);
   if (x0 >= x1 || y0 >= y1) return;
 
-  const QImage* src = &levels_.front().image;
-  for (const Level& l : levels_) {
-    if (l.image.width() < w || l.image.height() < w) break;
-    src = &l.image;
+  // The picture at the particle's size, or the smallest halving at least as large, sampled.
+  const bool exact = static_cast<size_t>(w) < exact_.size() && !exact_[static_cast<size_t>(w)].isNull();
+  const QImage* src = exact ? &exact_[static_cast<size_t>(w)] : &levels_.front().image;
+  if (!exact) {
+    for (const Level& l : levels_) {
+      if (l.image.width() < w || l.image.height() < w) break;
+      src = &l.image;
+    }
   }
   const int sw = src->width(), sh = src->height();
-  columns_.resize(static_cast<size_t>(x1 - x0));
-  for (int x = x0; x < x1; ++x)
-    columns_[static_cast<size_t>(x - x0)] = std::min(sw - 1, ((x - left) * 2 + 1) * sw / (2 * w));
+  if (!exact) {
+    columns_.resize(static_cast<size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x)
+      columns_[static_cast<size_t>(x - x0)] = std::min(sw - 1, ((x - left) * 2 + 1) * sw / (2 * w));
+  }
 
   // The colour multiplies the picture's premultiplied pixels, in 1/256 steps.
-  const quint32 fa = static_cast<quint32>(std::lround(alpha * 256));
-  const quint32 fr = static_cast<quint32>(std::lround(clamp01(p.red) * alpha * 256));
-  const quint32 fg = static_cast<quint32>(std::lround(clamp01(p.green) * alpha * 256));
-  const quint32 fb = static_cast<quint32>(std::lround(clamp01(p.blue) * alpha * 256));
+  const Tint tint{static_cast<quint32>(std::lround(clamp01(p.blue) * alpha * 256)),
+                  static_cast<quint32>(std::lround(clamp01(p.green) * alpha * 256)),
+                  static_cast<quint32>(std::lround(clamp01(p.red) * alpha * 256)),
+                  static_cast<quint32>(std::lround(alpha * 256))};
   uchar* bits = buffer_.bits();
   const qsizetype stride = buffer_.bytesPerLine();
-  const int* cols = columns_.data();
+  const int* cols = exact ? nullptr : columns_.data();
   for (int y = y0; y < y1; ++y) {
-    const int v = std::min(sh - 1, ((y - top) * 2 + 1) * sh / (2 * w));
-    const auto* s = reinterpret_cast<const quint32*>(src->constScanLine(v));
+    const int v = exact ? y - top : std::min(sh - 1, ((y - top) * 2 + 1) * sh / (2 * w));
+    const auto* s = reinterpret_cast<const quint32*>(src->constScanLine(v)) + (exact ? x0 - left : 0);
     auto* d = reinterpret_cast<quint32*>(bits + y * stride) + x0;
-    for (int i = 0, n = x1 - x0; i < n; ++i) {
-      const quint32 t = s[cols[i]];
-      if (t == 0) continue;
-      const quint32 oa = ((t >> 24) * fa) >> 8;
-      const quint32 orr = (((t >> 16) & 0xff) * fr) >> 8;
-      const quint32 og = (((t >> 8) & 0xff) * fg) >> 8;
-      const quint32 ob = ((t & 0xff) * fb) >> 8;
-      const quint32 dst = d[i];
-      if (mode == BlendMode::Screen) {
-        const quint32 da = dst >> 24, dr = (dst >> 16) & 0xff, dg = (dst >> 8) & 0xff, db = dst & 0xff;
-        d[i] = ((oa + da - mul255(oa, da)) << 24) | ((orr + dr - mul255(orr, dr)) << 16) |
-               ((og + dg - mul255(og, dg)) << 8) | (ob + db - mul255(ob, db));
-      } else {
-        d[i] = ((oa << 24) | (orr << 16) | (og << 8) | ob) + byteMul(dst, 255 - oa);
-      }
-    }
+    if (mode == BlendMode::Screen)
+      mixRow<true>(s, cols, d, x1 - x0, tint);
+    else
+      mixRow<false>(s, cols, d, x1 - x0, tint);
   }
 }
 
@@ -256,6 +314,7 @@ void ParticleSystem::dispose() {
   bounds_ = QRect();
   buffer_ = QImage();
   levels_.clear();
+  exact_.clear();
   texture_.reset();
   DisplayObject::dispose();
 }

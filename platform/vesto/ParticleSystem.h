@@ -61,8 +61,8 @@ class ParticleSystem : public DisplayObject {
     float red, green, blue, alpha;  // 0..1
     float redStep, greenStep, blueStep, alphaStep;
   };
-  // The picture at halving sizes, down to a few pixels: a particle samples the smallest one
-  // at least as large as itself.
+  // The picture at halving sizes, down to a few pixels: a particle larger than the sizes drawn
+  // ahead samples the smallest one at least as large as itself.
   struct Level {
     QImage image;
   };
@@ -74,6 +74,7 @@ class ParticleSystem : public DisplayObject {
   EmitterDescription description_;
   TexturePtr texture_;
   std::vector<Level> levels_;
+  std::vector<QImage> exact_;  // by width: the picture at that size, for the sizes the description uses
   std::vector<Particle> particles_;
   double emitterX_ = 0, emitterY_ = 0;
   double emitDue_ = 0;  // seconds of emission not yet turned into particles

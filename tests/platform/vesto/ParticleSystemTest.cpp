@@ -255,4 +255,26 @@ TEST_F(ParticleSystemTest, ThePictureIsTintedAndScreenBlendingBrightens) {
   EXPECT_EQ(pixel(35, 50), 0x404040u) << "the clear half of the picture";
 }
 
+TEST_F(ParticleSystemTest, ALargeParticleSamplesThePictureAcrossItsWholeSize) {
+  QImage half(64, 64, QImage::Format_ARGB32_Premultiplied);
+  half.fill(0);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 32; ++x) half.setPixel(x, y, 0xFFFFFFFFu);
+  EmitterDescription d;
+  d.emissionRate = 25;
+  d.speed = 0;
+  d.startSize = d.endSize = 200;  // beyond the sizes drawn ahead
+  d.startColour = d.endColour = {1, 0, 0, 1};
+  auto ps = make(d, vesto::Texture::fromImage(half));
+  ps->setEmitterPosition(50, 50);
+  ps->start();
+  frames(1);
+  for (int y : {0, 50, 99}) {
+    EXPECT_EQ(pixel(0, y), 0xFF0000u) << y;
+    EXPECT_EQ(pixel(45, y), 0xFF0000u) << y;
+    EXPECT_EQ(pixel(55, y), 0x000000u) << y;
+    EXPECT_EQ(pixel(99, y), 0x000000u) << y;
+  }
+}
+
 }  // namespace
