@@ -18,17 +18,19 @@ constexpr int kHandFrames = 17;
 // wide with its centre left of the screen's, so Pokko sits right of the picture's middle.
 QImage hugPicture(int n) {
   const qreal h = qreal(n) / (kMoods - 1);
-  constexpr int kSide = 480;
-  Canvas c(kSide, kSide);
+  // Wider than high: the game draws the picture by its width, and every row it has costs a
+  // scaled row on the screen on every frame of stroking.
+  constexpr int kW = 480, kH = 360;
+  Canvas c(kW, kH);
   QPainter& p = c.p;
   const qreal r = 100;
-  const QPointF m(kSide * 0.64, kSide * 0.52 - 10 * std::sin(h * M_PI));  // a little hop at the middle
+  const QPointF m(kW * 0.64, kH * 0.52 - 10 * std::sin(h * M_PI));  // a little hop at the middle
 
   // A warm glow that grows with the joy.
-  QRadialGradient glow(m, r * 2.1);
+  QRadialGradient glow(m, r * 1.7);  // fades out inside the picture
   glow.setColorAt(0, QColor(kYellow.red(), kYellow.green(), kYellow.blue(), int(150 * h)));
   glow.setColorAt(1, QColor(kYellow.red(), kYellow.green(), kYellow.blue(), 0));
-  p.fillRect(QRectF(0, 0, kSide, kSide), glow);
+  p.fillRect(QRectF(0, 0, kW, kH), glow);
 
   p.save();
   p.translate(m);
