@@ -52,7 +52,7 @@ void turnUntil(Done done) {
 // BM_PlainStrokeFrame500: the best a hand-made frame can do with QPainter: the screen without
 // particles pre-composed for every counter value (68 full-screen pictures made before timing),
 // one blit of it per frame, then the same 500 particles (same motion) drawn as pre-rendered
-// sprites, one per size and colour step, each a plain blit in screen mode. Nothing is scaled,
+// sprites, one per size and colour step, each a plain blit in the emitter's blend mode. Nothing is scaled,
 // tinted or laid out per frame, so it is a floor.
 // BM_Particles500 / BM_PlainParticles500: the particles alone on a black stage, the same pair.
 // ---------------------------------------------------------------------------------------------
@@ -205,7 +205,8 @@ class PlainParticles {
     if (int(live_.size()) >= d_.maxParticles) due_ = 0;
   }
   void draw(QPainter& p) const {
-    p.setCompositionMode(QPainter::CompositionMode_Screen);
+    p.setCompositionMode(d_.blend == vesto::BlendMode::Screen ? QPainter::CompositionMode_Screen
+                                                              : QPainter::CompositionMode_SourceOver);
     for (const auto& q : live_) {
       const double f = std::clamp(q.age / q.life, 0.0, 1.0);
       const auto& steps = sprites_[std::min(kSteps - 1, int(f * kSteps))];
