@@ -13,6 +13,7 @@
 #include "safety/AboutAccident.h"
 #include "safety/AboutCare.h"
 #include "safety/CountryChooserForNumber.h"
+#include "strokePokko/StrokePokko.h"
 
 void registerAppScreens() {
   ScreenRegistry::add("LoadingComponent", [] { return std::make_shared<LoadingComponent>(); });
@@ -29,4 +30,5 @@ void registerAppScreens() {
   ScreenRegistry::add("AppTemplate", [] { return std::make_shared<AppTemplate>(); });
   ScreenRegistry::add("ProductTemplate", [] { return std::make_shared<ProductTemplate>(); });
   ScreenRegistry::add("ServiceTemplate", [] { return std::make_shared<ServiceTemplate>(); });
+  ScreenRegistry::add("StrokePokko", [] { return std::make_shared<StrokePokko>(); });
 }

@@ -158,6 +158,7 @@ TEST_P(UncreatableScreenTest, TakesNoOrientationStepNorLock) {
   GlobalVars::DEBUG_MODE = true;  // no first-run screens
   boot();
   pump();
+  for (const char* name : {"StrokePokko", "PhotoBooth", "DriveMode", "DashBoard"}) ScreenRegistry::remove(name);
   if (GetParam().landscape) {
     ASSERT_TRUE(native->deviceTurned(native::StageOrientation::RotatedRight));
   }
