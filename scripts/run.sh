@@ -47,8 +47,14 @@ fi
 # says otherwise (the app's own default is the real service over HTTPS).
 if [ -x build/release/tools/standin/weather/weather_standin ]; then
   weather_port="${KORVEL_WEATHER_PORT:-8766}"
-  start_standin build/release/tools/standin/weather/weather_standin --port "${weather_port}"
-  export KORVEL_WEATHER_URL="${KORVEL_WEATHER_URL:-http://127.0.0.1:${weather_port}}"
+  # The stand-in refuses requests without a key, as the real service does; when the app is pointed
+  # at it, both get the same one.
+  weather_key="${KORVEL_WEATHER_KEY:-standin-weather-key}"
+  start_standin build/release/tools/standin/weather/weather_standin --port "${weather_port}" --key "${weather_key}"
+  if [ -z "${KORVEL_WEATHER_URL:-}" ]; then
+    export KORVEL_WEATHER_URL="http://127.0.0.1:${weather_port}"
+    export KORVEL_WEATHER_KEY="${weather_key}"
+  fi
 fi
 
 build/release/app_root/korvel "$@"
