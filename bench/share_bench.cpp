@@ -7,6 +7,8 @@
 //   same signed header) to the same server in the same run. curl is timed by its own
 //   time_total, so its process start is not counted, and is told not to wait for a
 //   "100 Continue": the best it can do for this upload. Target: the app at most 1.15x curl.
+//   curl also turns Nagle's algorithm off on its socket (its default); Qt's HTTP client leaves
+//   it on and offers no setting for it, which shows as a stall of about 40 ms on many uploads.
 //   The app's uploads are waited for on a blocking event loop, as the app's own loop waits;
 //   a loop that polls without blocking would burn a core beside Qt's network thread. Both
 //   sides also report their CPU time per upload (curl's counts its process start), since wall
