@@ -7,6 +7,12 @@
 //   same signed header) to the same server in the same run. curl is timed by its own
 //   time_total, so its process start is not counted, and is told not to wait for a
 //   "100 Continue": the best it can do for this upload. Target: the app at most 1.15x curl.
+//   curl also turns Nagle's algorithm off on its socket (its default); Qt's HTTP client leaves
+//   it on and offers no setting for it, which shows as a stall of about 40 ms on many uploads.
+//   The app's uploads are waited for on a blocking event loop, as the app's own loop waits;
+//   a loop that polls without blocking would burn a core beside Qt's network thread. Both
+//   sides also report their CPU time per upload (curl's counts its process start), since wall
+//   time swings with the machine's load.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -17,6 +23,8 @@
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -24,7 +32,6 @@
 #include "Share/Share.h"
 #include "Share/ShareRequests.h"
 #include "Share/TwitterOAuth.h"
-#include "core/Loop.h"
 
 namespace {
 
@@ -67,6 +74,14 @@ class Server {
 Server* server = nullptr;
 QByteArray picture;
 std::vector<double> appMs, curlMs;
+double appCpuMs = 0, curlCpuMs = 0;
+
+// CPU time (user + system) of this process, or of its finished children.
+double cpuMs(int who) {
+  rusage u{};
+  getrusage(who, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
 
 TwitterOAuth::Credentials credentials() { return {kConsumerKey, kConsumerSecret, kToken, kTokenSecret}; }
 
@@ -82,14 +97,17 @@ void BM_TweetUploadApp(benchmark::State& state) {
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
+    const double cpu = cpuMs(RUSAGE_SELF);
     int status = -1;
+    QEventLoop loop;
     requests.send(Share::tweetRequest(server->uploadUrl(), credentials(), QStringLiteral("Bench status"), picture),
-                  64 * 1024, [&](int s, const QByteArray&) { status = s; });
-    while (status < 0) {
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-      core::Loop::runPending();
-    }
+                  64 * 1024, [&](int s, const QByteArray&) {
+                    status = s;
+                    loop.quit();
+                  });
+    if (status < 0) loop.exec();
     appMs.push_back(t.nsecsElapsed() / 1e6);
+    appCpuMs += cpuMs(RUSAGE_SELF) - cpu;
     if (status != 200) state.SkipWithError("the upload was refused");
   }
 }
@@ -118,11 +136,13 @@ void BM_TweetUploadCurl(benchmark::State& state) {
   const QUrl url = server->uploadUrl();
   const QByteArray header = TwitterOAuth::createAuthorizationHeader(TwitterOAuth::sign("POST", url, credentials()));
   for (auto _ : state) {
+    const double cpu = cpuMs(RUSAGE_CHILDREN);
     QProcess curl;
     curl.start("curl", {"-s", "-o", "/dev/null", "-w", "%{time_total} %{http_code}", "-X", "POST", "-H",
                         "Content-Type: multipart/form-data; boundary=" + boundary, "-H", "Authorization: " + header,
                         "-H", "Expect:", "--data-binary", "@" + f.fileName(), url.toString()});
     if (!curl.waitForFinished(60000)) return state.SkipWithError("curl did not finish");
+    curlCpuMs += cpuMs(RUSAGE_CHILDREN) - cpu;
     const QList<QByteArray> out = curl.readAllStandardOutput().trimmed().split(' ');
     if (out.size() != 2 || out[1] != "200") return state.SkipWithError("curl's upload was refused");
     const double ms = out[0].toDouble() * 1000;
@@ -132,10 +152,11 @@ void BM_TweetUploadCurl(benchmark::State& state) {
 }
 BENCHMARK(BM_TweetUploadCurl)->Iterations(30)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-double median(std::vector<double> v) {
+// The value below which the given share of the runs lies.
+double quantile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  return v[std::min(v.size() - 1, static_cast<size_t>(q * v.size()))];
 }
 
 }  // namespace
@@ -154,10 +175,13 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (!appMs.empty() && !curlMs.empty()) {
-    const double a = median(appMs), c = median(curlMs);
+    const double a = quantile(appMs, 0.5), c = quantile(curlMs, 0.5);
     std::printf("tweet upload of 2 MB, median of %zu: app %.2f ms, curl %.2f ms (its time_total, same body, same "
                 "server), app/curl %.2f (target <= 1.15)\n",
                 appMs.size(), a, c, a / c);
+    std::printf("  90th percentile: app %.2f ms, curl %.2f ms; CPU per upload: app %.2f ms (this process, Qt's "
+                "network thread included), curl %.2f ms (its process, start included)\n",
+                quantile(appMs, 0.9), quantile(curlMs, 0.9), appCpuMs / appMs.size(), curlCpuMs / curlMs.size());
   }
   return 0;
 }
