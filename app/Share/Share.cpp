@@ -444,8 +444,10 @@ void Share::showPanel(const std::shared_ptr<vesto::Texture>& picture, bool loade
   addChild(busyLayer);
   shareButton->setVisible(true);
   shareButton->setTouchable(true);
+  // The button goes on the screen whether or not the profile picture came: without it the
+  // person could not send the tweet they signed in for.
+  if (shareButton->parent() != secondRow.get()) secondRow->addItem(shareButton);
   if (loaded) {
-    if (shareButton->parent() != secondRow.get()) secondRow->addItem(shareButton);
     saveButton->setAlpha(0.5);
     saveButton->setTouchable(false);
   }

@@ -191,7 +191,8 @@ TEST_F(ShareTest, CredentialsAreReadAsText) {
 }
 
 // A profile picture that fails (not a picture, an address off loopback over plain http): the
-// logo takes its place and the panel sits 150 px lower than with a loaded picture.
+// logo takes its place, the panel sits 150 px lower than with a loaded picture, and the share
+// button is still on the screen.
 TEST_F(ShareTest, FailedProfilePictureShowsTheLogo150Lower) {
   twitter->addAccessToken("1000-stored", "storedSecret");
   storeToken("1000-stored", "storedSecret");
@@ -221,6 +222,7 @@ TEST_F(ShareTest, FailedProfilePictureShowsTheLogo150Lower) {
     EXPECT_DOUBLE_EQ(share->panel->y(), loadedY + 150);
     EXPECT_TRUE(share->shareButton->visible());
     EXPECT_TRUE(share->shareButton->touchable());
+    EXPECT_EQ(share->shareButton->parent(), share->secondRow.get());  // on the screen, so the tweet can go
     EXPECT_FALSE(share->busy());
     EXPECT_TRUE(popups.isEmpty());
   }
