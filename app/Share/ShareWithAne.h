@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <memory>
 
@@ -9,11 +10,18 @@
 namespace device {
 class SocialKit;
 }
+namespace vesto {
+class TextField;
+}
+class ButtonLayout;
 
-// The adapter over the social-sharing kit: its Facebook sign-in and the Facebook feed dialog.
-// One adapter for the app's lifetime, made at first use; it is a container of the native layer
-// that is never put on a stage. When the kit is not supported on this platform, every
-// operation does nothing. The kit's notices reach the adapter, which ignores them.
+// The adapter over the social-sharing kit: its Facebook sign-in and the Facebook feed dialog,
+// and test operations that each make one call of the kit with fixed texts, skipped when their
+// part of the kit is not available (or, for Facebook, nobody is signed in). One adapter for the
+// app's lifetime, made at first use; it is a container of the native layer that is never put on
+// a stage, and carries a test interface of buttons for those operations. When the kit is not
+// supported on this platform, every operation does nothing. The kit's notices reach the
+// adapter, which ignores them.
 class ShareWithAne : public vesto::DisplayObjectContainer {
  public:
   static ShareWithAne& getInstance();
@@ -31,6 +39,38 @@ class ShareWithAne : public vesto::DisplayObjectContainer {
   void loginFacebook();
   void logoutFacebook();
 
+  // Test operations. Facebook ones need a signed-in user, except the photo post, which signs in
+  // first when needed and does not wait for it, and the token read-out, which reads the token
+  // and its expiry and does nothing with them.
+  void getFriendsFacebook();
+  void getMeFacebook();
+  void getFacebookToken();
+  void postGraphFacebook();
+  void inviteFriendsFacebook();
+  void postPhotoFacebook(const QImage& picture);
+  // Need the kit's mail composer.
+  void sendTestEmail();
+  void sendImageEmail(const QImage& picture);
+  // Need the generic share sheet.
+  void sendGenericMessage();
+  void sendGenericMessageWithImage(const QImage& picture);
+  // Needs the platform's Facebook composer.
+  void shareSocialComposer(const QImage& picture);
+  // Need the tweet sheet.
+  void postTwitter();
+  void postTwitterPic(const QImage& picture);
+
+  // The test interface. createUI adds the status text across the native stage's width (not
+  // touchable); showMainUI and showFacebookUI replace the button column below it with the main
+  // menu or (only when Facebook is supported) the Facebook menu. The picture buttons hand over
+  // a plain placeholder picture.
+  void createUI();
+  void showMainUI();
+  void showFacebookUI();
+  // The test interface's status text and button column, once made.
+  std::shared_ptr<vesto::TextField> statusText;
+  std::shared_ptr<ButtonLayout> buttonColumn;
+
   // True when the kit works here and its Facebook part is set up: a feed dialog can open.
   bool facebookReady() const { return supported_ && facebook_; }
 
@@ -44,6 +84,9 @@ class ShareWithAne : public vesto::DisplayObjectContainer {
  private:
   void init();
   void log(const std::string& notice);
+  bool signedIn() const;
+  void replaceColumn(std::shared_ptr<ButtonLayout> column);
+  double stageWidth() const;
 
   static inline std::shared_ptr<ShareWithAne> instance_;
   static inline bool creating_ = false;

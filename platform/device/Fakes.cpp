@@ -192,21 +192,107 @@ std::shared_ptr<Camera> FakeCameraKit::open(int index) {
   return camera;
 }
 
+void FakeSocialKit::answer(const std::string& type) {
+  core::Loop::post([this, type] { dispatchEventWith(type); }, this);
+}
+
+void FakeSocialKit::init(const QString& facebookAppId) {
+  calls.push_back("init");
+  initIds.push_back(facebookAppId);
+}
+
+void FakeSocialKit::shareWithPicture(const QString& subject, const QString& message, bool messageIsHtml,
+                                     const QImage& picture, int width, int height) {
+  calls.push_back("shareWithPicture");
+  shares.push_back({subject, message, messageIsHtml, picture, width, height});
+}
+
+void FakeSocialKit::shareGenericMessage(const QString& subject, const QString& message, const QImage& picture) {
+  calls.push_back("shareGenericMessage");
+  genericShares.push_back({subject, message, false, picture, 0, 0});
+  answer(SHARE_GENERIC_MESSAGE_SHARED);
+}
+
+void FakeSocialKit::sendMail(const Mail& mail) {
+  calls.push_back("sendMail");
+  mails.push_back(mail);
+  answer(mailOutcome);
+}
+
+void FakeSocialKit::initFacebook(const QString& appId) {
+  calls.push_back("initFacebook");
+  facebookInitIds.push_back(appId);
+}
+
 void FakeSocialKit::facebookLogin(const QStringList& permissions) {
+  calls.push_back("facebookLogin");
   logins.push_back(permissions);
   if (!loginFails) loggedIn = true;
-  core::Loop::post([this] { dispatchEventWith(loginFails ? FACEBOOK_LOGIN_FAILED : FACEBOOK_LOGGED_IN); }, this);
+  answer(loginFails ? FACEBOOK_LOGIN_FAILED : FACEBOOK_LOGGED_IN);
 }
 
 void FakeSocialKit::facebookLogout() {
+  calls.push_back("facebookLogout");
   ++logouts;
   loggedIn = false;
-  core::Loop::post([this] { dispatchEventWith(FACEBOOK_LOGGED_OUT); }, this);
+  answer(FACEBOOK_LOGGED_OUT);
 }
 
 void FakeSocialKit::facebookFeedDialog(const FeedPost& post) {
+  calls.push_back("facebookFeedDialog");
   feedPosts.push_back(post);
-  core::Loop::post([this] { dispatchEventWith(dialogOutcome); }, this);
+  answer(dialogOutcome);
+}
+
+void FakeSocialKit::facebookRequestDialog(const QString& message, const QString& title) {
+  calls.push_back("facebookRequestDialog");
+  requestDialogs.emplace_back(message, title);
+  answer(dialogOutcome);
+}
+
+void FakeSocialKit::facebookFriends(const QStringList& fields) {
+  calls.push_back("facebookFriends");
+  friendsFields.push_back(fields);
+  answer(requestsFail ? FACEBOOK_REQUEST_FAILED : FACEBOOK_REQUEST_RESPONSE);
+}
+
+void FakeSocialKit::facebookMe() {
+  calls.push_back("facebookMe");
+  answer(requestsFail ? FACEBOOK_REQUEST_FAILED : FACEBOOK_REQUEST_RESPONSE);
+}
+
+void FakeSocialKit::facebookGraphRequest(const GraphRequest& request) {
+  calls.push_back("facebookGraphRequest");
+  graphRequests.push_back(request);
+  answer(requestsFail ? FACEBOOK_REQUEST_FAILED : FACEBOOK_REQUEST_RESPONSE);
+}
+
+void FakeSocialKit::facebookPostPhoto(const QImage& picture, const QString& caption) {
+  calls.push_back("facebookPostPhoto");
+  photoPosts.push_back({picture, caption});
+  answer(requestsFail ? FACEBOOK_REQUEST_FAILED : FACEBOOK_REQUEST_RESPONSE);
+}
+
+QString FakeSocialKit::facebookAccessToken() const {
+  calls.push_back("facebookAccessToken");
+  return accessToken;
+}
+
+QDateTime FakeSocialKit::facebookAccessExpiry() const {
+  calls.push_back("facebookAccessExpiry");
+  return accessExpiry;
+}
+
+void FakeSocialKit::facebookComposer(const QString& message, const QImage& picture, const QString& link) {
+  calls.push_back("facebookComposer");
+  composerPosts.push_back({message, picture, link});
+  answer(composerOutcome);
+}
+
+void FakeSocialKit::tweet(const QString& text, const QImage& picture) {
+  calls.push_back("tweet");
+  tweets.push_back({text, picture});
+  answer(tweetOutcome);
 }
 
 }  // namespace device::fake

@@ -148,7 +148,9 @@ class FakeExtensions : public Extensions {
   std::map<QString, std::shared_ptr<FakeExtension>> extensions_;
 };
 
-// Records set-up and shares; supported and available as a test says.
+// Records set-up, shares and every sheet and request; each part supported or available as a
+// test says, and each outcome as it scripts (a sign-in succeeds unless loginFails). Asking the
+// kit whether a part is available is not a call; reading the token is.
 class FakeSocialKit : public SocialKit {
  public:
   struct Share {
@@ -159,35 +161,86 @@ class FakeSocialKit : public SocialKit {
     int width = 0;
     int height = 0;
   };
+  struct PhotoPost {
+    QImage picture;
+    QString caption;
+  };
+  struct ComposerPost {
+    QString message;
+    QImage picture;
+    QString link;
+  };
+  struct Tweet {
+    QString text;
+    QImage picture;
+  };
 
   bool isSupported() const override { return supported; }
-  void init(const QString& facebookAppId) override { initIds.push_back(facebookAppId); }
+  void init(const QString& facebookAppId) override;
   bool isGenericShareAvailable() const override { return available; }
   void shareWithPicture(const QString& subject, const QString& message, bool messageIsHtml, const QImage& picture,
-                        int width, int height) override {
-    shares.push_back({subject, message, messageIsHtml, picture, width, height});
-  }
+                        int width, int height) override;
+  void shareGenericMessage(const QString& subject, const QString& message, const QImage& picture) override;
 
-  // The Facebook part: a sign-in succeeds unless loginFails; a feed dialog sends dialogOutcome.
+  bool isMailComposerAvailable() const override { return mailAvailable; }
+  void sendMail(const Mail& mail) override;
+
   bool isFacebookSupported() const override { return facebookSupported; }
-  void initFacebook(const QString& appId) override { facebookInitIds.push_back(appId); }
+  void initFacebook(const QString& appId) override;
   bool isFacebookUserLoggedIn() const override { return loggedIn; }
   void facebookLogin(const QStringList& permissions) override;
   void facebookLogout() override;
   void facebookFeedDialog(const FeedPost& post) override;
+  void facebookRequestDialog(const QString& message, const QString& title) override;
+  void facebookFriends(const QStringList& fields) override;
+  void facebookMe() override;
+  void facebookGraphRequest(const GraphRequest& request) override;
+  void facebookPostPhoto(const QImage& picture, const QString& caption) override;
+  QString facebookAccessToken() const override;
+  QDateTime facebookAccessExpiry() const override;
 
+  bool isFacebookComposerAvailable() const override { return composerAvailable; }
+  void facebookComposer(const QString& message, const QImage& picture, const QString& link) override;
+
+  bool isTweetSheetAvailable() const override { return tweetAvailable; }
+  void tweet(const QString& text, const QImage& picture) override;
+
+  // Scripted.
   bool supported = true;
   bool available = true;
+  bool mailAvailable = true;
   bool facebookSupported = true;
+  bool composerAvailable = true;
+  bool tweetAvailable = true;
   bool loggedIn = false;
   bool loginFails = false;
+  // Friends, profile, Graph requests and photo posts answer REQUEST_FAILED.
+  bool requestsFail = false;
   std::string dialogOutcome = FACEBOOK_DIALOG_FINISHED;
+  std::string mailOutcome = MAIL_SENT;
+  std::string composerOutcome = SHARE_COMPOSER_FINISHED;
+  std::string tweetOutcome = TWITTER_DIALOG_FINISHED;
+  QString accessToken;
+  QDateTime accessExpiry;
+  // Recorded: the name of every call (the member's name), in order, then what each was handed.
+  mutable std::vector<std::string> calls;
   std::vector<QString> initIds;
   std::vector<QString> facebookInitIds;
   std::vector<Share> shares;
+  std::vector<Share> genericShares;
+  std::vector<Mail> mails;
   std::vector<QStringList> logins;
   int logouts = 0;
   std::vector<FeedPost> feedPosts;
+  std::vector<std::pair<QString, QString>> requestDialogs;  // message, title
+  std::vector<QStringList> friendsFields;
+  std::vector<GraphRequest> graphRequests;
+  std::vector<PhotoPost> photoPosts;
+  std::vector<ComposerPost> composerPosts;
+  std::vector<Tweet> tweets;
+
+ private:
+  void answer(const std::string& type);
 };
 
 // Records every address; answers as a phone would (true for http, https and tel).

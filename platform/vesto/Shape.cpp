@@ -103,6 +103,18 @@ void Shape::drawRect(double x, double y, double w, double h) {
   changed();
 }
 
+void Shape::drawRoundRect(double x, double y, double w, double h, double ellipseWidth, double ellipseHeight) {
+  if (!finite(x, y) || !finite(w, h) || !finite(ellipseWidth, ellipseHeight)) return;
+  const QRectF r = QRectF(x, y, w, h).normalized();
+  const double rx = std::clamp(ellipseWidth / 2, 0.0, r.width() / 2);
+  const double ry = std::clamp(ellipseHeight / 2, 0.0, r.height() / 2);
+  if (filling_) fill_.addRoundedRect(r, rx, ry);
+  if (hasLine_) line_.addRoundedRect(r, rx, ry);
+  pen_ = QPointF(x, y);
+  lineMove_ = fillMove_ = true;
+  changed();
+}
+
 void Shape::drawCircle(double x, double y, double radius) {
   if (!finite(x, y) || !std::isfinite(radius) || radius <= 0) return;
   if (filling_) fill_.addEllipse(QPointF(x, y), radius, radius);

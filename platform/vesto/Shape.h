@@ -29,6 +29,9 @@ class Shape : public DisplayObject {
   void endFill();
   void drawRect(double x, double y, double w, double h);
   void drawCircle(double x, double y, double radius);
+  // A rectangle whose corners are quarters of an ellipse ellipseWidth x ellipseHeight across
+  // (clamped to the rectangle); 0 gives square corners.
+  void drawRoundRect(double x, double y, double w, double h, double ellipseWidth, double ellipseHeight);
   void render(RenderContext& ctx) override;
   // Hits inside a fill or on a line.
   DisplayObject* hitTest(QPointF localPoint) override;

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "LoopDrain.h"
 #include "core/Files.h"
 #include "core/Loop.h"
@@ -90,6 +92,68 @@ TEST_F(OutboxSheetsTest, FacebookFeedDialogWritesThePost) {
                                              device::SocialKit::FACEBOOK_DIALOG_FINISHED}));
   EXPECT_TRUE(file("facebook-0001.txt").contains("name: Name\n"));
   EXPECT_EQ(file("facebook-0001.jpg"), "picture bytes");
+}
+
+// Each of the kit's other sheets leaves what it was handed under its own kind, with a notice and
+// its outcome on a later turn; Graph requests and photo posts fail while nobody is signed in,
+// and the token is there only while somebody is.
+TEST_F(OutboxSheetsTest, EachKitSheetLeavesWhatItWasHanded) {
+  using Kit = device::SocialKit;
+  device::OutboxSocialKit kit(outbox());
+  record(kit,
+         {Kit::MAIL_SENT, Kit::FACEBOOK_DIALOG_FINISHED, Kit::FACEBOOK_REQUEST_RESPONSE, Kit::FACEBOOK_REQUEST_FAILED,
+          Kit::SHARE_GENERIC_MESSAGE_SHARED, Kit::SHARE_COMPOSER_FINISHED, Kit::TWITTER_DIALOG_FINISHED});
+  QImage img(20, 10, QImage::Format_ARGB32);
+  img.fill(0xFF102030);
+  struct Sheet {
+    std::function<void()> open;
+    QString file, text;
+    bool picture;
+    std::string outcome;
+  };
+  const std::vector<Sheet> sheets = {
+      {[&] {
+         kit.sendMail({"Hello", "Body", {"a@b.example", "c@d.example"}, img});
+       },
+       "mail-0001", "to: a@b.example, c@d.example\n", true, Kit::MAIL_SENT},
+      {[&] { kit.shareGenericMessage("Subject", "Message", {}); }, "share-0001", "subject: Subject\n", false,
+       Kit::SHARE_GENERIC_MESSAGE_SHARED},
+      {[&] { kit.facebookComposer("Message", img, "https://link.example"); }, "composer-0001",
+       "link: https://link.example\n", true, Kit::SHARE_COMPOSER_FINISHED},
+      {[&] { kit.tweet("Tweet text", img); }, "tweet-0001", "Tweet text", true, Kit::TWITTER_DIALOG_FINISHED},
+      {[&] {
+         kit.facebookFriends({"installed", "first_name"});
+       },
+       "graph-0001", "fields: installed,first_name\n", false, Kit::FACEBOOK_REQUEST_FAILED},
+      {[&] { kit.facebookLogin({}); }, {}, {}, false, {}},
+      {[&] {
+         kit.facebookGraphRequest({"me/feed", "POST", {{"name", "N"}}, {"publish_actions"}});
+       },
+       "graph-0002", "request: POST me/feed\npermissions: publish_actions\nname: N\n", false,
+       Kit::FACEBOOK_REQUEST_RESPONSE},
+      {[&] { kit.facebookPostPhoto(img, "Caption"); }, "photo-post-0001", "caption: Caption\n", true,
+       Kit::FACEBOOK_REQUEST_RESPONSE},
+      {[&] { kit.facebookRequestDialog("Come along", "Invite"); }, "invite-0001", "Come along", false,
+       Kit::FACEBOOK_DIALOG_FINISHED},
+  };
+  EXPECT_TRUE(kit.facebookAccessToken().isEmpty());
+  for (const Sheet& sheet : sheets) {
+    SCOPED_TRACE(sheet.file.toStdString());
+    notices.clear();
+    heard.clear();
+    sheet.open();
+    core::Loop::runPending();
+    if (sheet.file.isEmpty()) continue;
+    EXPECT_TRUE(QString::fromUtf8(file(sheet.file + ".txt")).contains(sheet.text));
+    EXPECT_EQ(QFile::exists(dir.path() + "/outbox/" + sheet.file + ".png"), sheet.picture);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices[0].contains(sheet.file));
+    EXPECT_EQ(heard, std::vector<std::string>{sheet.outcome});
+  }
+  EXPECT_FALSE(kit.facebookAccessToken().isEmpty());
+  EXPECT_TRUE(kit.facebookAccessExpiry().isValid());
+  kit.facebookLogout();
+  EXPECT_TRUE(kit.facebookAccessToken().isEmpty());
 }
 
 // The key file: owner-only, read back on later turns; nothing stored reads as empty, and a key
