@@ -18,8 +18,9 @@ controls::TextFormat format(unsigned color) {
 }  // namespace
 
 KorvelCustomButton2::KorvelCustomButton2(const QString& label, int id) : controls::Button(), _id(id) {
-  // Formats and width first, the text last: the label is laid out once, in its final format,
-  // which counts when a list builds thousands of these.
+  // The look is set up in one refresh, formats and width before the text: the label is laid
+  // out once, in its final format, which counts when a list builds thousands of these.
+  holdRefresh();
   setEmbedFonts(true);
   setSnapToPixels(true);
   setState(NORMAL_STATE);
@@ -29,6 +30,7 @@ KorvelCustomButton2::KorvelCustomButton2(const QString& label, int id) : control
     setFixedSize(w, -1);
   }
   setLabel(label);
+  releaseRefresh();
   addEventListener(ADDED_TO_STAGE, this, &KorvelCustomButton2::onAddedToStage);
 }
 

@@ -120,6 +120,11 @@ Button::State Button::currentState() const {
 
 void Button::refresh() {
   if (isDisposed()) return;
+  if (refreshHolds_ > 0) {
+    refreshPending_ = true;
+    return;
+  }
+  refreshPending_ = false;
   const State state = currentState();
   vesto::DisplayObjectPtr skin = resolveSkin(state);
   if (skin != shownSkin_) {

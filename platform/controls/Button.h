@@ -73,6 +73,14 @@ class Button : public vesto::DisplayObjectContainer {
   vesto::DisplayObject* hitTest(QPointF localPoint) override;
   void dispose() override;
 
+ protected:
+  // Changes made between holdRefresh() and releaseRefresh() update the button's look once, at
+  // the release (a subclass setting up many of them at construction lays its label out once).
+  void holdRefresh() { ++refreshHolds_; }
+  void releaseRefresh() {
+    if (refreshHolds_ > 0 && --refreshHolds_ == 0 && refreshPending_) refresh();
+  }
+
  private:
   void onTouch(vesto::TouchEvent& e);
   bool over(QPointF global);
@@ -90,6 +98,8 @@ class Button : public vesto::DisplayObjectContainer {
   bool selected_ = false;
   bool pressed_ = false;
   int touchId_ = -1;
+  int refreshHolds_ = 0;
+  bool refreshPending_ = false;
 };
 
 }  // namespace controls

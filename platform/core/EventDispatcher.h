@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -32,20 +33,23 @@ class EventDispatcher : public Lifetime, public std::enable_shared_from_this<Eve
   // Registers fn for type on behalf of owner (nullptr: lives as long as this dispatcher).
   // key names the handler; a registration with the same type, owner and key is ignored.
   // An empty key makes every registration distinct.
-  void addEventListener(const std::string& type, const Lifetime* owner, const std::string& key,
-                        Handler fn, bool once = false);
+  void addEventListener(const std::string& type, const Lifetime* owner, std::string key, Handler fn, bool once = false);
 
   // Member-function handler; the handler's identity is the owner and the member pointer.
   // A handler taking a subclass of Event runs only for events of that subclass.
   template <class T, class E>
   void addEventListener(const std::string& type, T* owner, void (T::*method)(E&), bool once = false) {
-    addEventListener(type, owner, methodKey(method), [owner, method](Event& e) {
-      if (auto* typed = dynamic_cast<E*>(&e)) (owner->*method)(*typed);
-    }, once);
+    addEventListener(
+        type, owner, methodKey(method),
+        [owner, method](Event& e) {
+          if (auto* typed = dynamic_cast<E*>(&e)) (owner->*method)(*typed);
+        },
+        once);
   }
   template <class T>
   void addEventListener(const std::string& type, T* owner, void (T::*method)(), bool once = false) {
-    addEventListener(type, owner, methodKey(method), [owner, method](Event&) { (owner->*method)(); }, once);
+    addEventListener(
+        type, owner, methodKey(method), [owner, method](Event&) { (owner->*method)(); }, once);
   }
 
   void removeEventListener(const std::string& type, const Lifetime* owner, const std::string& key);
@@ -86,7 +90,6 @@ class EventDispatcher : public Lifetime, public std::enable_shared_from_this<Eve
 
  private:
   struct Entry {
-    std::string type;
     const Lifetime* owner = nullptr;
     std::weak_ptr<void> ownerToken;
     bool hasOwner = false;
@@ -97,11 +100,37 @@ class EventDispatcher : public Lifetime, public std::enable_shared_from_this<Eve
     bool alive() const { return !removed && (!hasOwner || !ownerToken.expired()); }
   };
   using EntryList = std::vector<std::shared_ptr<Entry>>;
+  // A keyed registration's identity; the key is a view of the entry's own key.
+  struct Id {
+    const Lifetime* owner;
+    std::string_view key;
+    bool operator==(const Id& o) const { return owner == o.owner && key == o.key; }
+  };
+  struct IdHash {
+    std::size_t operator()(const Id& id) const {
+      return std::hash<std::string_view>()(id.key) ^ (std::hash<const void*>()(id.owner) * 0x9E3779B97F4A7C15ull);
+    }
+  };
+  // The listeners of one type, in registration order. Entries that were removed or whose owner
+  // died stay in the list until the next purge; a long list is purged once it has doubled since
+  // the last purge (or half of it was removed), and finds a duplicate through its index rather
+  // than a scan, so registering or removing n listeners costs O(n), not O(n^2).
+  struct Listeners {
+    EntryList list;
+    // The live keyed registrations by identity; kept once the list is long.
+    std::unordered_map<Id, Entry*, IdHash> index;
+    bool indexed = false;
+    std::size_t purgeAt = 0;
+    std::size_t removedSincePurge = 0;
+  };
 
   void invoke(Event& event);
-  void purge(EntryList& list);
+  static void purge(Listeners& l);
+  static Entry* findLive(Listeners& l, const Lifetime* owner, std::string_view key);
+  // Marks e removed and forgets its identity; purges when removals make up half of the list.
+  static void retire(Listeners& l, Entry& e);
 
-  std::unordered_map<std::string, EntryList> listeners_;
+  std::unordered_map<std::string, Listeners> listeners_;
 };
 
 }  // namespace core

@@ -137,14 +137,17 @@ void TextField::layout() const {
   plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   plain.replace(QLatin1Char('\n'), QChar::LineSeparator);
 
-  layout_ = std::make_unique<QTextLayout>(plain, Fonts::font(font_, fontSize_, bold_));
-  QTextOption option;
-  option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-  layout_->setTextOption(option);
+  // An empty text has no lines to lay out or draw (a control often is one until it is given
+  // its text): no font is looked up for it.
+  layout_.reset();
   const double lineWidth = wrap ? std::max(0.0, boxW_ - 2 * kGutter) : kUnbounded;
   double textW = 0, textH = 0;
   std::vector<QTextLine> lines;
   if (!plain.isEmpty()) {
+    layout_ = std::make_unique<QTextLayout>(plain, Fonts::font(font_, fontSize_, bold_));
+    QTextOption option;
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout_->setTextOption(option);
     layout_->beginLayout();
     for (QTextLine line = layout_->createLine(); line.isValid(); line = layout_->createLine()) {
       line.setLeadingIncluded(true);

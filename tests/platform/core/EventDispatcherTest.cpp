@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "core/EventDispatcher.h"
 
 namespace {
@@ -39,6 +43,52 @@ TEST(EventDispatcher, RegistrationOrderDuplicatesAndRemovalDuringDispatch) {
   n.addEventListener("x", &b, &Listener::onEvent);
   n.dispatchEventWith("x");
   EXPECT_EQ(log, (std::vector<std::string>{"a", "r", "b"}));
+}
+
+// The same rules for a handful of listeners and for a list long enough to be indexed: a
+// listener whose registration died (owner's lifetime ended, removed, run once) can register
+// again and then runs last.
+TEST(EventDispatcher, LongListsKeepOrderDuplicatesAndRemoval) {
+  for (const int n : {4, 40}) {
+    SCOPED_TRACE(n);
+    std::vector<std::string> log;
+    Node d;
+    std::vector<std::unique_ptr<Listener>> ls;
+    for (int i = 0; i < n; ++i) {
+      ls.push_back(std::make_unique<Listener>());
+      ls.back()->log = &log;
+      ls.back()->name = std::to_string(i);
+    }
+    d.addEventListener("x", nullptr, "removeOdd", [&](core::Event&) {
+      for (int i = 1; i < n; i += 2) d.removeEventListener("x", ls[i].get(), &Listener::onEvent);
+    });
+    for (int round = 0; round < 2; ++round)
+      for (const auto& l : ls) d.addEventListener("x", l.get(), &Listener::onEvent);
+    d.dispatchEventWith("x");
+    std::vector<std::string> evens;
+    for (int i = 4; i < n; i += 2) evens.push_back(std::to_string(i));
+    std::vector<std::string> want{"0", "2"};
+    want.insert(want.end(), evens.begin(), evens.end());
+    EXPECT_EQ(log, want);
+
+    log.clear();
+    ls[0]->endLifetime();
+    d.addEventListener("x", ls[0].get(), &Listener::onEvent);
+    d.removeEventListener("x", ls[2].get(), &Listener::onEvent);
+    d.addEventListener("x", ls[2].get(), &Listener::onEvent);
+    d.addEventListener("x", ls[2].get(), &Listener::onEvent);
+    d.addEventListener(
+        "x", nullptr, "once", [&](core::Event&) { log.push_back("once"); }, true);
+    d.dispatchEventWith("x");
+    d.addEventListener(
+        "x", nullptr, "once", [&](core::Event&) { log.push_back("again"); }, true);
+    d.dispatchEventWith("x");
+    want = evens;
+    want.insert(want.end(), {"0", "2", "once"});
+    want.insert(want.end(), evens.begin(), evens.end());
+    want.insert(want.end(), {"0", "2", "again"});
+    EXPECT_EQ(log, want);
+  }
 }
 
 TEST(EventDispatcher, ListenerDiesWithItsOwner) {
