@@ -77,20 +77,14 @@ void drawGauge(QPainter& p, const QPointF& c, qreal r, qreal needleDeg, const QS
 QImage buttonSkin(bool active);
 QImage backButton(bool active);
 
-// Weather drawing: a cloud outline, a cloud filled, the sun, rain drops, and the pictograms
-// (128 px squares) built from them.
+// Weather drawing: a cloud outline, a cloud filled, the sun, rain drops, and each condition built
+// from them.
 QPainterPath cloudPath(qreal dx = 0, qreal dy = 0, qreal scale = 1);
 void drawCloud(QPainter& p, const QPainterPath& cloud, const QColor& fill);
 void drawSun(QPainter& p, const QPointF& c, qreal r);
 void drawDrops(QPainter& p, int count, qreal top, qreal length);
-QImage thunderstormPictogram();
-QImage rainPictogram();
-QImage showerRainPictogram();
-QImage snowPictogram();
-QImage mistPictogram();
-QImage clearSkyPictogram();
-QImage fewCloudsPictogram();
-QImage scatteredCloudsPictogram();
+// One condition of the weather table ("Thunderstorm", "Skyclear", "Rain", ...) in the 128 px square.
+void drawWeatherGlyph(QPainter& p, const QString& name);
 
 // One output file and the function that draws it.
 struct Picture {

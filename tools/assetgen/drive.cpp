@@ -439,60 +439,7 @@ QImage weatherPicture(const QString& name) {
   QPainter& p = c.p;
   p.translate(175 - 64 * 1.7, 315 - 64 * 1.7);
   p.scale(1.7, 1.7);
-  const QColor cloud = kLightGrey.darker(115), dark = kDarkGrey.lighter(130);
-  if (name == QLatin1String("Thunderstorm")) {
-    drawCloud(p, cloudPath(0, -14), kDarkGrey);
-    QPainterPath bolt;
-    bolt.moveTo(70, 72);
-    bolt.lineTo(52, 100);
-    bolt.lineTo(66, 100);
-    bolt.lineTo(56, 124);
-    bolt.lineTo(84, 92);
-    bolt.lineTo(70, 92);
-    bolt.lineTo(80, 72);
-    bolt.closeSubpath();
-    p.fillPath(bolt, kYellow);
-    p.strokePath(bolt, inkPen(3));
-  } else if (name == QLatin1String("Skyclear")) {
-    drawSun(p, QPointF(64, 64), 26);
-  } else if (name == QLatin1String("Fewclouds")) {
-    drawSun(p, QPointF(48, 44), 20);
-    drawCloud(p, cloudPath(10, 14, 0.8), cloud);
-  } else if (name == QLatin1String("ScatteredClouds")) {
-    drawCloud(p, cloudPath(14, -18, 0.7), kLightGrey.darker(160));
-    drawCloud(p, cloudPath(-6, 12, 0.9), cloud);
-  } else if (name == QLatin1String("BrokenClouds")) {
-    drawCloud(p, cloudPath(16, -22, 0.75), kDarkGrey.lighter(110));
-    drawCloud(p, cloudPath(-14, -2, 0.8), kLightGrey.darker(150));
-    drawCloud(p, cloudPath(8, 20, 0.85), cloud);
-  } else if (name == QLatin1String("Drizzle")) {
-    drawCloud(p, cloudPath(0, -14), dark);
-    p.setPen(inkPen(6, kBlue.lighter(130)));
-    for (qreal x : {46.0, 68.0, 90.0}) p.drawPoint(QPointF(x, 96 + (x == 68.0 ? 10 : 0)));
-  } else if (name == QLatin1String("Rain")) {
-    drawCloud(p, cloudPath(0, -14), dark);
-    drawDrops(p, 3, 84, 22);
-  } else if (name == QLatin1String("Showerrain")) {
-    drawCloud(p, cloudPath(0, -14), kDarkGrey);
-    drawDrops(p, 5, 82, 34);
-  } else if (name == QLatin1String("Snow")) {
-    drawCloud(p, cloudPath(0, -16), kLightGrey.darker(140));
-    for (qreal x : {42.0, 64.0, 86.0}) {
-      const QPointF f(x, 104);
-      p.setPen(inkPen(4));
-      for (int i = 0; i < 3; ++i) {
-        const qreal a = qDegreesToRadians(i * 60.0);
-        const QPointF d(std::cos(a) * 9, std::sin(a) * 9);
-        p.drawLine(f - d, f + d);
-      }
-    }
-  } else if (name == QLatin1String("Mist")) {
-    const qreal ys[] = {36, 56, 76, 96};
-    for (int i = 0; i < 4; ++i) {
-      p.setPen(inkPen(8, i % 2 ? kLightGrey : kWhite));
-      p.drawLine(QPointF(18 + (i % 2) * 14, ys[i]), QPointF(110 - ((i + 1) % 2) * 14, ys[i]));
-    }
-  }
+  drawWeatherGlyph(p, name);
   return c.image;
 }
 

@@ -864,8 +864,12 @@ QImage pictogram(const std::function<void(QPainter&)>& draw) {
   return c.image;
 }
 
-QImage thunderstormPictogram() {
-  return pictogram([](QPainter& p) {
+// One weather condition drawn into the 128 px pictogram square: the overlay's pictograms and the
+// dashboard's weather pictures both draw with it. Names are those of the app's weather table; an
+// unknown one draws nothing.
+void drawWeatherGlyph(QPainter& p, const QString& name) {
+  const QColor cloud = kLightGrey.darker(115), dark = kDarkGrey.lighter(130);
+  if (name == QLatin1String("Thunderstorm")) {
     drawCloud(p, cloudPath(0, -14), kDarkGrey);
     QPainterPath bolt;
     bolt.moveTo(70, 72);
@@ -878,25 +882,29 @@ QImage thunderstormPictogram() {
     bolt.closeSubpath();
     p.fillPath(bolt, kYellow);
     p.strokePath(bolt, inkPen(3));
-  });
-}
-
-QImage rainPictogram() {
-  return pictogram([](QPainter& p) {
-    drawCloud(p, cloudPath(0, -14), kDarkGrey.lighter(130));
+  } else if (name == QLatin1String("Skyclear")) {
+    drawSun(p, QPointF(64, 64), 26);
+  } else if (name == QLatin1String("Fewclouds")) {
+    drawSun(p, QPointF(48, 44), 20);
+    drawCloud(p, cloudPath(10, 14, 0.8), cloud);
+  } else if (name == QLatin1String("ScatteredClouds")) {
+    drawCloud(p, cloudPath(14, -18, 0.7), kLightGrey.darker(160));
+    drawCloud(p, cloudPath(-6, 12, 0.9), cloud);
+  } else if (name == QLatin1String("BrokenClouds")) {
+    drawCloud(p, cloudPath(16, -22, 0.75), kDarkGrey.lighter(110));
+    drawCloud(p, cloudPath(-14, -2, 0.8), kLightGrey.darker(150));
+    drawCloud(p, cloudPath(8, 20, 0.85), cloud);
+  } else if (name == QLatin1String("Drizzle")) {
+    drawCloud(p, cloudPath(0, -14), dark);
+    p.setPen(inkPen(6, kBlue.lighter(130)));
+    for (qreal x : {46.0, 68.0, 90.0}) p.drawPoint(QPointF(x, 96 + (x == 68.0 ? 10 : 0)));
+  } else if (name == QLatin1String("Rain")) {
+    drawCloud(p, cloudPath(0, -14), dark);
     drawDrops(p, 3, 84, 22);
-  });
-}
-
-QImage showerRainPictogram() {
-  return pictogram([](QPainter& p) {
+  } else if (name == QLatin1String("Showerrain")) {
     drawCloud(p, cloudPath(0, -14), kDarkGrey);
     drawDrops(p, 5, 82, 34);
-  });
-}
-
-QImage snowPictogram() {
-  return pictogram([](QPainter& p) {
+  } else if (name == QLatin1String("Snow")) {
     drawCloud(p, cloudPath(0, -16), kLightGrey.darker(140));
     for (qreal x : {42.0, 64.0, 86.0}) {
       const QPointF c(x, 104);
@@ -907,35 +915,17 @@ QImage snowPictogram() {
         p.drawLine(c - d, c + d);
       }
     }
-  });
-}
-
-QImage mistPictogram() {
-  return pictogram([](QPainter& p) {
+  } else if (name == QLatin1String("Mist")) {
     const qreal ys[] = {36, 56, 76, 96};
     for (int i = 0; i < 4; ++i) {
       p.setPen(inkPen(8, i % 2 ? kLightGrey : kWhite));
       p.drawLine(QPointF(18 + (i % 2) * 14, ys[i]), QPointF(110 - ((i + 1) % 2) * 14, ys[i]));
     }
-  });
+  }
 }
 
-QImage clearSkyPictogram() {
-  return pictogram([](QPainter& p) { drawSun(p, QPointF(64, 64), 26); });
-}
-
-QImage fewCloudsPictogram() {
-  return pictogram([](QPainter& p) {
-    drawSun(p, QPointF(48, 44), 20);
-    drawCloud(p, cloudPath(10, 14, 0.8), kLightGrey.darker(115));
-  });
-}
-
-QImage scatteredCloudsPictogram() {
-  return pictogram([](QPainter& p) {
-    drawCloud(p, cloudPath(14, -18, 0.7), kLightGrey.darker(160));
-    drawCloud(p, cloudPath(-6, 12, 0.9), kLightGrey.darker(115));
-  });
+QImage weatherPictogram(const QString& name) {
+  return pictogram([&name](QPainter& p) { drawWeatherGlyph(p, name); });
 }
 
 // ---- The two installed videos, drawn frame by frame and encoded by ffmpeg at build time.
@@ -1290,14 +1280,14 @@ std::vector<Picture> corePictures() {
       {"assets/config/enActif.png", [] { return flag(false, true); }},
       {"assets/embedded/skipOffCls.png", [] { return skipButton(false); }},
       {"assets/embedded/skipOnCls.png", [] { return skipButton(true); }},
-      {"assets/embedded/thunderstormCls.png", thunderstormPictogram},
-      {"assets/embedded/rainCls.png", rainPictogram},
-      {"assets/embedded/showerRainCls.png", showerRainPictogram},
-      {"assets/embedded/snowCls.png", snowPictogram},
-      {"assets/embedded/mistCls.png", mistPictogram},
-      {"assets/embedded/skyIsClearCls.png", clearSkyPictogram},
-      {"assets/embedded/fewCloudsCls.png", fewCloudsPictogram},
-      {"assets/embedded/scatteredCloudsCls.png", scatteredCloudsPictogram},
+      {"assets/embedded/thunderstormCls.png", [] { return weatherPictogram(QStringLiteral("Thunderstorm")); }},
+      {"assets/embedded/rainCls.png", [] { return weatherPictogram(QStringLiteral("Rain")); }},
+      {"assets/embedded/showerRainCls.png", [] { return weatherPictogram(QStringLiteral("Showerrain")); }},
+      {"assets/embedded/snowCls.png", [] { return weatherPictogram(QStringLiteral("Snow")); }},
+      {"assets/embedded/mistCls.png", [] { return weatherPictogram(QStringLiteral("Mist")); }},
+      {"assets/embedded/skyIsClearCls.png", [] { return weatherPictogram(QStringLiteral("Skyclear")); }},
+      {"assets/embedded/fewCloudsCls.png", [] { return weatherPictogram(QStringLiteral("Fewclouds")); }},
+      {"assets/embedded/scatteredCloudsCls.png", [] { return weatherPictogram(QStringLiteral("ScatteredClouds")); }},
   };
 }
 
