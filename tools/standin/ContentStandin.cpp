@@ -11,6 +11,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include "HttpReply.h"
+
 namespace standin {
 
 namespace {
@@ -18,36 +20,8 @@ namespace {
 const QString kBase = QStringLiteral("/wendrix/rest/");
 const QString kMoved = QStringLiteral("/moved");
 
-QByteArray reason(int status) {
-  switch (status) {
-    case 200:
-      return "OK";
-    case 302:
-      return "Found";
-    case 400:
-      return "Bad Request";
-    case 401:
-      return "Unauthorized";
-    case 404:
-      return "Not Found";
-    case 500:
-      return "Internal Server Error";
-    default:
-      return "Status";
-  }
-}
-
-QByteArray statusLine(int status) { return "HTTP/1.1 " + QByteArray::number(status) + " " + reason(status) + "\r\n"; }
-
-// A whole reply with its length, on a connection that stays open.
-void writeWhole(QTcpSocket* s, int status, const QByteArray& type, const QByteArray& body,
-                const QByteArray& extraHeaders = {}) {
-  QByteArray out = statusLine(status);
-  out += "Content-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + extraHeaders +
-         "Connection: keep-alive\r\n\r\n";
-  out += body;
-  s->write(out);
-}
+using http::statusLine;
+using http::writeWhole;
 
 // Streams a file onto a socket in blocks, keeping little of it in memory at once.
 class FileStreamer : public QObject {

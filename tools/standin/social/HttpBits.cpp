@@ -9,25 +9,6 @@
 namespace standin::http {
 
 namespace {
-QByteArray reason(int status) {
-  switch (status) {
-    case 200:
-      return "OK";
-    case 302:
-      return "Found";
-    case 400:
-      return "Bad Request";
-    case 401:
-      return "Unauthorized";
-    case 404:
-      return "Not Found";
-    case 500:
-      return "Internal Server Error";
-    default:
-      return "Status";
-  }
-}
-
 QByteArray headerParam(const QByteArray& header, const QByteArray& key) {
   // key="value" or key=value within a header value, case-insensitive key.
   const QList<QByteArray> pieces = header.split(';');
@@ -43,15 +24,6 @@ QByteArray headerParam(const QByteArray& header, const QByteArray& key) {
   return {};
 }
 }  // namespace
-
-void writeWhole(QTcpSocket* s, int status, const QByteArray& type, const QByteArray& body,
-                const QByteArray& extraHeaders) {
-  QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + " " + reason(status) + "\r\n";
-  out += "Content-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + extraHeaders +
-         "Connection: keep-alive\r\n\r\n";
-  out += body;
-  s->write(out);
-}
 
 bool parseMultipart(const QByteArray& contentType, const QByteArray& body, std::vector<FormPart>& parts) {
   parts.clear();

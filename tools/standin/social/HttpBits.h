@@ -8,15 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "HttpReply.h"
+
 class QTcpSocket;
 
 // What the social stand-ins share: replies written by hand (so failures can be shaped), the
 // multipart/form-data reader and the OAuth 1.0 signature check.
 namespace standin::http {
-
-// A whole reply with its length, on a connection that stays open.
-void writeWhole(QTcpSocket* socket, int status, const QByteArray& type, const QByteArray& body,
-                const QByteArray& extraHeaders = {});
 
 // One part of a multipart/form-data body as received.
 struct FormPart {
