@@ -83,7 +83,7 @@ TEST_F(SettingsTest, SettingsThatCannotBeSavedAreReportedAndKeptForTheRun) {
   auto config = screen<ConfigComponent>("ConfigComponent");
   ASSERT_TRUE(config);
   ASSERT_TRUE(config->okButton);
-  closePopup("Ihre Einstellungen konnten nicht gespeichert werden");
+  closePopup("Deine Einstellungen konnten nicht gespeichert werden");
 
   tapOn(config->flagEn.get());
   tapOn(config->okButton.get());
