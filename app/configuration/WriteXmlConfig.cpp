@@ -1,9 +1,13 @@
 #include "configuration/WriteXmlConfig.h"
 
+#include <QtGlobal>
+
+#include "InterfaceManager.h"
 #include "core/Files.h"
 #include "core/Xml.h"
 #include "globalvars/GlobalFcts.h"
 #include "globalvars/GlobalVars.h"
+#include "locale/CatalogueText.h"
 
 namespace {
 
@@ -28,5 +32,11 @@ QByteArray WriteXmlConfig::content() {
 
 bool WriteXmlConfig::writeXml() {
   GlobalVars::APP_VERSION_NUMBER = GlobalFcts::getAppVersion();
-  return core::files::writeAtomic(GlobalVars::CONFIG_FILE, content());
+  QString reason;
+  if (core::files::writeAtomic(GlobalVars::CONFIG_FILE, content(), &reason)) return true;
+  // The settings stay in GlobalVars for this run; the user is told that the next start will not
+  // know them.
+  qWarning("The settings could not be saved to %s: %s", qPrintable(GlobalVars::CONFIG_FILE), qPrintable(reason));
+  InterfaceManager::getInstance().showKorvelPopup(catalogueText(QStringLiteral("SETTINGS_NOT_SAVED")));
+  return false;
 }

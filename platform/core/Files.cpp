@@ -73,26 +73,37 @@ void readAsync(const QString& path, const Lifetime* owner, std::function<void(Re
 }
 
 namespace {
-bool writeThroughSaveFile(const QString& path, const QByteArray& data, bool ownerOnly) {
-  if (path.isEmpty()) return false;
-  if (!mkdirs(QFileInfo(path).absolutePath())) return false;
+bool writeThroughSaveFile(const QString& path, const QByteArray& data, bool ownerOnly, QString* error) {
+  auto failed = [error](const QString& reason) {
+    if (error) *error = reason;
+    return false;
+  };
+  if (path.isEmpty()) return failed(QStringLiteral("no file name"));
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!mkdirs(folder)) return failed(QStringLiteral("cannot create the folder ") + folder);
   QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
+  if (!f.open(QIODevice::WriteOnly)) return failed(f.errorString());
   if (ownerOnly && ::fchmod(f.handle(), S_IRUSR | S_IWUSR) != 0) {
     f.cancelWriting();
-    return false;
+    return failed(QStringLiteral("cannot restrict the file to its owner"));
   }
   if (f.write(data) != data.size()) {
+    const QString reason = f.errorString();
     f.cancelWriting();
-    return false;
+    return failed(reason);
   }
-  return f.commit();
+  if (!f.commit()) return failed(f.errorString());
+  return true;
 }
 }  // namespace
 
-bool writeAtomic(const QString& path, const QByteArray& data) { return writeThroughSaveFile(path, data, false); }
+bool writeAtomic(const QString& path, const QByteArray& data, QString* error) {
+  return writeThroughSaveFile(path, data, false, error);
+}
 
-bool writeAtomicPrivate(const QString& path, const QByteArray& data) { return writeThroughSaveFile(path, data, true); }
+bool writeAtomicPrivate(const QString& path, const QByteArray& data) {
+  return writeThroughSaveFile(path, data, true, nullptr);
+}
 
 struct FileStream::Impl {
   QFile file;

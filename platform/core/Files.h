@@ -35,8 +35,9 @@ ReadResult readAll(const QString& path);
 void readAsync(const QString& path, const Lifetime* owner, std::function<void(ReadResult)> done);
 
 // Writes the whole file through a temporary file and a rename, creating missing folders:
-// either the old or the new content is there, never a torn file. False on any failure.
-bool writeAtomic(const QString& path, const QByteArray& data);
+// either the old or the new content is there, never a torn file. False on any failure, with
+// the reason in *error when it is given.
+bool writeAtomic(const QString& path, const QByteArray& data, QString* error = nullptr);
 // The same for a file only its owner may read or write (mode 0600): the mode is set before any
 // byte is written, so the content is never readable by others, not even for a moment.
 bool writeAtomicPrivate(const QString& path, const QByteArray& data);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -120,15 +121,38 @@ TEST_F(ConfigFileTest, EveryValueReadIsWrittenBackUnchanged) {
   }
 }
 
-TEST_F(ConfigFileTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
+QStringList warnings;
+void keepWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtWarningMsg) warnings << message;
+}
+
+TEST_F(ConfigFileTest, AFailedWriteIsReportedWithThePathAndTheReasonAndKeepsTheOldFile) {
   writeConfig("<data><country>AT</country></data>");
+  const QString good = GlobalVars::CONFIG_FILE;
   // A file stands where the folder of the settings file would have to be.
   ASSERT_TRUE(core::files::writeAtomic(dir.path() + "/blocked", "x"));
-  const QString good = GlobalVars::CONFIG_FILE;
-  GlobalVars::CONFIG_FILE = dir.path() + "/blocked/config.xml";
-  EXPECT_FALSE(WriteXmlConfig::writeXml());
-  GlobalVars::CONFIG_FILE = QString();
-  EXPECT_FALSE(WriteXmlConfig::writeXml());
+  ASSERT_TRUE(QDir().mkpath(dir.path() + "/folder/config.xml"));
+  const struct {
+    QString path;
+    const char* reason;
+  } cases[] = {{dir.path() + "/blocked/config.xml", "cannot create the folder"},
+               {dir.path() + "/folder/config.xml", "directory"},
+               {QString(), "no file name"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    GlobalVars::CONFIG_FILE = c.path;
+    GlobalVars::countryValue = "FR";
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarnings);
+    const bool written = WriteXmlConfig::writeXml();
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(written);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(c.path + ": ")) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(c.reason)) << warnings[0].toStdString();
+    EXPECT_EQ(GlobalVars::countryValue, "FR");  // kept for the run
+  }
+  EXPECT_TRUE(QFileInfo(dir.path() + "/folder/config.xml").isDir());
   EXPECT_EQ(core::files::readAll(good).data, "<data><country>AT</country></data>");
 }
 

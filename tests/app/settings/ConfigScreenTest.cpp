@@ -68,6 +68,20 @@ TEST_F(ConfigScreenTest, OtherStaysOtherInBothLanguages) {
     TearDown();
     SetUp();
   }
+  // "Other" picked over a stored country counts by the language the screen was built in, also
+  // when the flag is switched before OK.
+  for (const char* language : {"de_DE", "en_US"}) {
+    SCOPED_TRACE(std::string(language) + " picked, switched");
+    const bool german = QString(language) == "de_DE";
+    openSettings("AT", language);
+    pickCountry(german ? "Andere" : "Other");
+    tapOn(german ? config->flagEn.get() : config->flagDe.get());
+    ok();
+    EXPECT_EQ(GlobalVars::countryValue, "Other");
+    EXPECT_EQ(configBytes(), expectedConfig(KORVEL_APP_VERSION, "true", "Other", german ? "en_US" : "de_DE"));
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(ConfigScreenTest, PickThenSwitchLanguageStoresTheCodeAndTheNewLanguage) {

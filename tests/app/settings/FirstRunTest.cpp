@@ -1,5 +1,11 @@
+#include <QDir>
+#include <QFileInfo>
+
+#include "KorvelPopup.h"
 #include "SettingsFixture.h"
 #include "button/KorvelCustomButton.h"
+#include "button/PictureButton.h"
+#include "configuration/ConfigComponent.h"
 #include "controls/ScrollContainer.h"
 #include "controls/ToggleGroup.h"
 #include "disclaimer/LegalDisclaimer.h"
@@ -42,6 +48,52 @@ TEST_F(SettingsTest, FirstRunGoesFromTheDisclaimerThroughTheIntroToTheSettings) 
   ASSERT_TRUE(config);
   EXPECT_EQ(config->parent(), &manager());
   EXPECT_EQ(GlobalVars::CURRENT_SCREEN, "[class ConfigComponent]");
+}
+
+// A folder stands where the settings file belongs: the disclaimer's accept and the settings'
+// OK each say that nothing was saved, in the language of that moment, and the run goes on with
+// the user's choices.
+TEST_F(SettingsTest, SettingsThatCannotBeSavedAreReportedAndKeptForTheRun) {
+  caps->languageCode = "de";
+  const QString blocked = QDir(folders->documents).filePath("Wendrix/config.xml");
+  ASSERT_TRUE(QDir().mkpath(blocked));
+  boot();
+  pump();
+  auto disclaimer = screen<LegalDisclaimer>("LegalDisclaimer");
+  ASSERT_TRUE(disclaimer);
+  auto lastPopup = [&] {
+    return std::dynamic_pointer_cast<KorvelPopup>(doc->root()->getChildAt(doc->root()->numChildren() - 1));
+  };
+  auto closePopup = [&](const char* text) {
+    auto popup = lastPopup();
+    ASSERT_NE(popup, nullptr);
+    pump(600);  // the veil fades in, the panel slides up
+    EXPECT_EQ(popup->message->text(), text);
+    tapOn(popup->button.get());
+    EXPECT_EQ(popup->parent(), nullptr);
+  };
+
+  tapOn(disclaimer->checkBox.get());
+  tapOn(disclaimer->acceptButton.get());
+  EXPECT_EQ(GlobalVars::disclaimerDontShowAgainValue, "true");
+  EXPECT_TRUE(QFileInfo(blocked).isDir());
+  // The intro and the settings follow as after a stored acceptance; the message waits above them.
+  pump(4600);
+  ASSERT_EQ(kit->streams.size(), 1u);
+  auto config = screen<ConfigComponent>("ConfigComponent");
+  ASSERT_TRUE(config);
+  ASSERT_TRUE(config->okButton);
+  closePopup("Deine Einstellungen konnten nicht gespeichert werden");
+
+  tapOn(config->flagEn.get());
+  tapOn(config->okButton.get());
+  EXPECT_EQ(GlobalVars::languageValue, "en_US");
+  EXPECT_EQ(GlobalVars::disclaimerDontShowAgainValue, "true");
+  EXPECT_EQ(GlobalVars::APP_VERSION_NUMBER, KORVEL_APP_VERSION);
+  EXPECT_EQ(GlobalVars::CURRENT_SCREEN, "NONE");
+  closePopup("Your settings could not be saved");
+  EXPECT_TRUE(GlobalVars::IS_NAV_DISPLAYED);
+  EXPECT_TRUE(QFileInfo(blocked).isDir());
 }
 
 struct AcceptCase {

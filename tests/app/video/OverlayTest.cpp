@@ -1,3 +1,6 @@
+#include <QDomDocument>
+#include <QFile>
+
 #include "VideoFixture.h"
 #include "drivemode/ClassicVideoPlayer.h"
 #include "strokePokko/VideoContour.h"
@@ -88,6 +91,30 @@ TEST_F(VideoTest, TitlesSitByOrientationAndScale) {
     reward->removeFromParent();
     drive->removeFromParent();
     setStage(c.W, c.H);
+  }
+}
+
+// The pictogram sits 30 px below the top of the rule's text, so a second line would run into
+// it: every video rule of the sample content keeps its text to one line on a 640 px stage.
+TEST_F(VideoTest, EverySampleRuleTextFitsOneLineAboveThePictogram) {
+  QFile file(QString(KORVEL_SOURCE_DIR) + "/tools/standin/content/rules.xml");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QDomDocument rules;
+  ASSERT_TRUE(rules.setContent(&file));
+  const QDomNodeList videoRules = rules.elementsByTagName("smeRule");
+  ASSERT_GE(videoRules.size(), 3);
+  auto textHeight = [this](const QString& text) {
+    auto drive = std::make_shared<DriveContour>(text, "", 0x58A4DE, false, "500");
+    native->addChild(drive);
+    const double h = drive->subtitleField()->textBounds().height();
+    drive->removeFromParent();
+    return h;
+  };
+  const double oneLine = textHeight("Rain");
+  ASSERT_GT(oneLine, 0);
+  for (int i = 0; i < videoRules.size(); ++i) {
+    const QString text = videoRules.at(i).firstChildElement("subtitle").text();
+    EXPECT_DOUBLE_EQ(textHeight(text), oneLine) << text.toStdString();
   }
 }
 
