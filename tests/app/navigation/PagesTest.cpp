@@ -264,6 +264,9 @@ TEST_F(PagesTest, TurningThePhoneSwapsTheOrientedPictures) {
   EXPECT_NEAR(bg->getBounds(safety.get()).width(), 1136, 0.5);
   GlobalVars::deviceOrientation = "PORTRAIT";
   stage2D().resize(640, 1136);
+  // The turn renews the page in view; the new one shows the portrait pictures.
+  ASSERT_NE(grid->currentPage(), safety);
+  safety = std::static_pointer_cast<SafetyZoneWS>(grid->currentPage());
   EXPECT_TRUE(safety->getChildByName("safetyLampPortrait"));
   EXPECT_EQ(safety->getChildIndex(safety->getChildByName("saeftyWSbackgroundPortrait").get()), 0);
 }
