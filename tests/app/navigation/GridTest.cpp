@@ -240,6 +240,28 @@ INSTANTIATE_TEST_SUITE_P(Android, MenuTurnTest,
                                          TurnCase{"AndBackAfterAClose", true, 2, 0.1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// On Android a tap in landscape on a page whose screen needs portrait only turns the phone
+// upright: the turn renews the pages, the tapped one included, while its tap is still being
+// handled. The next tap, on the renewed page, opens the screen.
+TEST_F(MenuTest, OnAndroidATapThatAsksForPortraitRenewsThePagesAndTheNextTapOpens) {
+  registerScreen("DriveMode");
+  bootMenu();
+  goTo(1, 0);
+  ASSERT_TRUE(native->deviceTurned(native::StageOrientation::RotatedRight));
+  pump();
+  const auto tapped = grid->currentPage();
+  tap({W / 4, H / 4});
+  EXPECT_EQ(GlobalVars::deviceOrientation, "PORTRAIT");
+  EXPECT_EQ(manager().getObjClass("DriveMode"), nullptr);
+  EXPECT_TRUE(tapped->isDisposed());
+  EXPECT_EQ(grid->pictureWidth, stage2D().stageWidth());
+  EXPECT_EQ(grid->pictureHeight, stage2D().stageHeight());
+  expectFiveLiveCells();
+  pump();
+  tap({W / 4, H / 4});
+  EXPECT_EQ(GlobalVars::CURRENT_SCREEN, "[class DriveMode]");
+}
+
 struct WarningCase {
   const char* name;
   int fromRow;
