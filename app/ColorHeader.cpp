@@ -45,7 +45,9 @@ void ColorHeader::onResize(core::Event*) {
   subtitle_textfield->setFontSize(GlobalVars::subtitleSize * sy);
 
   shape->clear();
-  shape->lineStyle(t, color_, 1);
+  // Square ends and corners: the outline stays within the stage, so nothing of it reaches into
+  // the page beside this one on the menu, and the top-right corner is closed.
+  shape->lineStyle(t, color_, 1, vesto::LineCaps::None, vesto::LineJoints::Miter);
   shape->moveTo(left_ - t * 0.5, top_);
   shape->lineTo(right_, top_);
   shape->lineTo(right_, bottom_);

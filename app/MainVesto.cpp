@@ -327,8 +327,9 @@ void MainVesto::onLayoutResize() {
   }
   if (navManager && pageControlX && pageControlY && navManager->parent() == navContainer.get() &&
       pageControlX->parent() == navContainer.get() && pageControlY->parent() == navContainer.get()) {
-    // On Android the pages are rebuilt only in the forced pass after a screen closes.
-    if (GlobalVars::OS != "ANDROID" || forceResize4Android) navManager->onResize();
+    // The menu is shown: its live pages are rebuilt at the new stage size on every system, both
+    // on a turn of the phone and in the forced pass after a screen closes.
+    navManager->onResize();
     layoutNav();
     layout.getPosition("Dcenter", pageControlX.get(), -pageControlX->width() / 2, -20);
     layout.getPosition("Rcenter", pageControlY.get(), -20, -pageControlY->height() / 2);

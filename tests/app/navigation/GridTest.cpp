@@ -167,16 +167,99 @@ TEST_F(MenuTest, ResizePassRenewsCategoryPagesAndOnlyResizesBlankOnes) {
   EXPECT_EQ(grid->currentPage()->parent(), grid->containerX.get());
 }
 
-TEST_F(MenuTest, OnAndroidARotationOnTheMenuOnlyScalesTheGrid) {
+// Turning the phone on the menu, on Android, right after the start and once a screen has closed.
+// The page in view, (5, 0), is reached from the right, so that its left neighbour lies above it.
+struct TurnCase {
+  const char* name;
+  bool afterClose;
+  int turns;
+  double tapX;  // where the page in view is tapped, as a share of the stage width
+};
+
+void PrintTo(const TurnCase& k, std::ostream* os) { *os << k.name; }
+
+class MenuTurnTest : public MenuTest, public testing::WithParamInterface<TurnCase> {};
+
+TEST_P(MenuTurnTest, RebuildsEveryLivePageAtTheNewStageSizeAndTapsOpenThePageInView) {
+  registerScreen("ConfigComponent");
+  registerScreen("ProductsList");
   bootMenu();
-  const auto page = grid->currentPage();
-  stage2D().resize(1136, 640);
-  EXPECT_EQ(grid->currentPage(), page);
-  const QPointF topLeft = page->localToGlobal({0, 0}), bottomRight = page->localToGlobal({640, 1136});
-  EXPECT_NEAR(topLeft.x(), 0, 1e-6);
-  EXPECT_NEAR(topLeft.y(), 0, 1e-6);
-  EXPECT_NEAR(bottomRight.x(), 1136, 1e-6);
-  EXPECT_NEAR(bottomRight.y(), 640, 1e-6);
+  ASSERT_EQ(GlobalVars::OS, "ANDROID");
+  goTo(6, 0);
+  if (GetParam().afterClose) {
+    tap({W / 2, H / 2});
+    ASSERT_EQ(GlobalVars::CURRENT_SCREEN, "[class ConfigComponent]");
+    NavEvents stop(NavEvents::NavEvent_CONFIG_STOP);
+    stage2D().dispatchEvent(stop);
+    pump();
+  }
+  flickX(1);
+  ASSERT_EQ(grid->currentIndexNavX, 5);
+  for (int i = 0; i < GetParam().turns; ++i) {
+    ASSERT_TRUE(
+        native->deviceTurned(i % 2 == 0 ? native::StageOrientation::RotatedRight : native::StageOrientation::Default));
+    pump();
+  }
+  const double w = stage2D().stageWidth(), h = stage2D().stageHeight();
+  EXPECT_EQ(GlobalVars::deviceOrientation, GetParam().turns % 2 ? "LANDSCAPE" : "PORTRAIT");
+  EXPECT_EQ(grid->pictureWidth, w);
+  EXPECT_EQ(grid->pictureHeight, h);
+  expectFiveLiveCells();
+  const int c = grid->currentIndexNavX, r = grid->currentIndexNavY;
+  const auto current = grid->currentPage();
+  // A shape's bounds count half its line width on every side, the header frame's too.
+  const double slack = std::static_pointer_cast<BasicView>(current)->header->thickness / 2 + 0.5;
+  for (const auto& [key, page] : grid->liveCells()) {
+    SCOPED_TRACE(testing::Message() << "cell " << key.first << "," << key.second);
+    // One stage in size, unscaled on the screen, one stage away from the screen per cell.
+    const QRectF own = page->getBounds(page.get());
+    EXPECT_NEAR(own.left(), 0, slack);
+    EXPECT_NEAR(own.top(), 0, slack);
+    EXPECT_NEAR(own.right(), w, slack);
+    EXPECT_NEAR(own.bottom(), h, slack);
+    const QPointF topLeft = page->localToGlobal({0, 0}), bottomRight = page->localToGlobal({w, h});
+    EXPECT_NEAR(topLeft.x(), w * (key.first - c), 1e-6);
+    EXPECT_NEAR(topLeft.y(), key.first == c ? h * (key.second - r) : 0, 1e-6);
+    EXPECT_NEAR(bottomRight.x() - topLeft.x(), w, 1e-6);
+    EXPECT_NEAR(bottomRight.y() - topLeft.y(), h, 1e-6);
+  }
+  // Nothing of a neighbour lies over the page in view: every point of the screen hits it.
+  for (double fx : {0.02, 0.25, 0.5, 0.75, 0.98})
+    for (double fy : {0.02, 0.5, 0.98}) {
+      const vesto::DisplayObject* hit = stage2D().hitTest({fx * w, fy * h});
+      while (hit && hit != current.get()) hit = hit->parent();
+      EXPECT_EQ(hit, current.get()) << "at " << fx << "," << fy;
+    }
+  tap({GetParam().tapX * w, h / 2});
+  EXPECT_EQ(GlobalVars::CURRENT_SCREEN, "[class ProductsList]");
+}
+
+INSTANTIATE_TEST_SUITE_P(Android, MenuTurnTest,
+                         testing::Values(TurnCase{"AfterTheStart", false, 1, 0.1},
+                                         TurnCase{"AfterAClose", true, 1, 0.45},
+                                         TurnCase{"AndBackAfterAClose", true, 2, 0.1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// On Android a tap in landscape on a page whose screen needs portrait only turns the phone
+// upright: the turn renews the pages, the tapped one included, while its tap is still being
+// handled. The next tap, on the renewed page, opens the screen.
+TEST_F(MenuTest, OnAndroidATapThatAsksForPortraitRenewsThePagesAndTheNextTapOpens) {
+  registerScreen("DriveMode");
+  bootMenu();
+  goTo(1, 0);
+  ASSERT_TRUE(native->deviceTurned(native::StageOrientation::RotatedRight));
+  pump();
+  const auto tapped = grid->currentPage();
+  tap({W / 4, H / 4});
+  EXPECT_EQ(GlobalVars::deviceOrientation, "PORTRAIT");
+  EXPECT_EQ(manager().getObjClass("DriveMode"), nullptr);
+  EXPECT_TRUE(tapped->isDisposed());
+  EXPECT_EQ(grid->pictureWidth, stage2D().stageWidth());
+  EXPECT_EQ(grid->pictureHeight, stage2D().stageHeight());
+  expectFiveLiveCells();
+  pump();
+  tap({W / 4, H / 4});
+  EXPECT_EQ(GlobalVars::CURRENT_SCREEN, "[class DriveMode]");
 }
 
 struct WarningCase {

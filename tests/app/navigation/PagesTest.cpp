@@ -2,6 +2,7 @@
 #include "controls/Button.h"
 #include "events/NavEvents.h"
 #include "locale/LocaleManager.h"
+#include "vesto/Renderer.h"
 
 namespace {
 
@@ -263,8 +264,41 @@ TEST_F(PagesTest, TurningThePhoneSwapsTheOrientedPictures) {
   EXPECT_NEAR(bg->getBounds(safety.get()).width(), 1136, 0.5);
   GlobalVars::deviceOrientation = "PORTRAIT";
   stage2D().resize(640, 1136);
+  // The turn renews the page in view; the new one shows the portrait pictures.
+  ASSERT_NE(grid->currentPage(), safety);
+  safety = std::static_pointer_cast<SafetyZoneWS>(grid->currentPage());
   EXPECT_TRUE(safety->getChildByName("safetyLampPortrait"));
   EXPECT_EQ(safety->getChildIndex(safety->getChildByName("saeftyWSbackgroundPortrait").get()), 0);
+}
+
+// The header frame's top-right corner, on pages with a page to their right in another colour:
+// the corner is drawn in the page's own colour, and nothing of the next page reaches into it.
+struct CornerCase {
+  int c;
+  unsigned own, next;
+};
+
+TEST_F(PagesTest, TheHeaderFramesTopRightCornerShowsOnlyThePagesOwnColour) {
+  bootAndListen();
+  for (const CornerCase& k :
+       {CornerCase{0, 0xBB1B23, 0x58A4DE}, CornerCase{2, 0x58A4DE, 0xEDC71A}, CornerCase{5, 0xE0E0E0, 0x4D4D4D}}) {
+    SCOPED_TRACE(testing::Message() << "column " << k.c);
+    goTo(k.c, 0);
+    auto page = std::static_pointer_cast<BasicView>(grid->currentPage());
+    ASSERT_TRUE(page->header);
+    const int top = static_cast<int>(std::ceil(page->header->getBounds(&stage2D()).top()));
+    QImage frame;
+    vesto::Renderer::render(stage2D(), frame, QSize(640, 1136));
+    for (int y = top - 2; y < top + 8; ++y)
+      for (int x = 630; x < 640; ++x) {
+        SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+        const unsigned rgb = frame.pixel(x, y) & 0xFFFFFF;
+        EXPECT_NE(rgb, k.next);
+        if (y >= top && y < top + 4 && x >= 636) {
+          EXPECT_EQ(rgb, k.own);
+        }
+      }
+  }
 }
 
 }  // namespace
