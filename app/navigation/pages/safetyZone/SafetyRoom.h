@@ -26,8 +26,8 @@ struct SafetyRoom {
 
   // The room of a page that has placed its logo and header for the current stage.
   static SafetyRoom of(const BasicView& page);
-  // Scales obj uniformly by scale and moves it so that its bounds lie in box, at (ax, ay) of the
-  // room left (0 left or top, 0.5 centred, 1 right or bottom).
+  // Scales obj uniformly by scale and moves its bounds into box: ax and ay say where in the
+  // room it leaves (0 at the left or top edge, 0.5 centred, 1 at the right or bottom edge).
   static void place(vesto::DisplayObject& obj, double scale, const QRectF& box, double ax, double ay);
   // Puts first and second side by side, gap apart, centred in box, both at the one scale that
   // fits them there.
