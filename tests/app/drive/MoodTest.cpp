@@ -14,8 +14,8 @@ namespace {
 class MoodTest : public DriveTest {
  protected:
   // The picker on the stage of the booted app, with what it sends recorded.
-  std::shared_ptr<Mood> showPicker(const QString& language = "en_US") {
-    bootMenu(language);
+  std::shared_ptr<Mood> showPicker(const QString& language = "en_US", double w = 640, double h = 1136) {
+    bootMenu(language, w, h);
     auto mood = std::make_shared<Mood>();
     stage2D().addChild(mood);
     stage2D().addEventListener(ShareEvents::shareEvents_SHARE, nullptr, "share", [this](core::Event& e) {
@@ -102,4 +102,20 @@ TEST_F(MoodTest, GermanRowsShowTheKeysAndTheTitleTheName) {
   tapRow(*mood, 0);
   ASSERT_EQ(shares.size(), 1u);
   EXPECT_EQ(shares[0].title, QString::fromUtf8("KORVEL Wendrix App - Meine Stimmung : Glücklich"));
+}
+
+// The list starts 50 px below the header's room (the stage height over 4.2 in portrait, 3.2 in
+// landscape, below the logo) and reaches down to the stage's bottom edge, as wide as the stage.
+TEST_F(MoodTest, TheListStandsBelowTheHeaderAndReachesTheBottom) {
+  for (const auto& [w, h] : std::vector<std::pair<double, double>>{{640, 1136}, {1136, 640}, {480, 800}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    TearDown();
+    SetUp();
+    auto mood = showPicker("en_US", w, h);
+    const double room = h / (w < h ? 4.2 : 3.2) + 30 * GlobalVars::SCALEY + mood->logo->height();
+    EXPECT_NEAR(mood->list->x(), 40 * GlobalVars::SCALEX, 0.01);
+    EXPECT_NEAR(mood->list->y(), room + 50, 0.01);
+    EXPECT_NEAR(mood->list->y() + mood->list->viewHeight(), h, 0.01);
+    EXPECT_NEAR(mood->list->viewWidth(), w, 0.01);
+  }
 }

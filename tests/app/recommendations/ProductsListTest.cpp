@@ -170,7 +170,7 @@ TEST_F(ProductsListTest, EntryOpensItsRecommendationAndCloseLaysTheListOutAgain)
 
 // The list's layout at the points that matter, in both orientations.
 TEST_F(ProductsListTest, LayoutInBothOrientations) {
-  for (const auto& [w, h] : std::vector<std::pair<double, double>>{{640, 1136}, {1136, 640}}) {
+  for (const auto& [w, h] : std::vector<std::pair<double, double>>{{640, 1136}, {1136, 640}, {480, 800}, {800, 480}}) {
     SCOPED_TRACE(std::to_string(w));
     TearDown();
     SetUp();
@@ -198,9 +198,27 @@ TEST_F(ProductsListTest, LayoutInBothOrientations) {
     EXPECT_NEAR(l.viewHeight(), h - headerBottom - back.height() - 70, 0.01);
     EXPECT_NEAR(l.viewWidth(), w - 2 * l.x(), 0.01);
     EXPECT_GT(l.maxVerticalScrollPosition(), 0) << "thirty entries scroll";
-    // The mascot hangs over the right edge.
+    // The mascot: three quarters of the shorter side wide, hanging over the right edge by a
+    // quarter (portrait) or a fifth (landscape) of its width, its top 0.4 of its height down.
     const QRectF mascot = box(list->mascot.get());
-    EXPECT_GT(mascot.right(), w);
+    EXPECT_NEAR(mascot.width(), 0.75 * std::min(w, h), 1);
+    EXPECT_NEAR(mascot.right(), w + (w < h ? 0.25 : 0.2) * mascot.width(), 1);
+    EXPECT_NEAR(mascot.top(), 0.4 * mascot.height(), 1);
+    // It lies over the header and under the lists, whose entries stay readable on it.
+    EXPECT_GT(list->getChildIndex(list->mascot.get()), list->getChildIndex(list->header.get()));
+    for (const auto& each : list->lists)
+      EXPECT_GT(list->getChildIndex(each.get()), list->getChildIndex(list->mascot.get()));
+    // The list, the back button and the tabs keep apart, inside the stage.
+    const QRectF area(box(&l).topLeft(), QSizeF(l.viewWidth(), l.viewHeight()));
+    std::vector<std::pair<const char*, QRectF>> parts = {{"list", area}, {"back", back}};
+    for (const auto& t : list->tabs) parts.push_back({"tab", box(t.get())});
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_TRUE(QRectF(0, 0, w, h).adjusted(-0.5, -0.5, 0.5, 0.5).contains(parts[i].second)) << parts[i].first;
+      for (std::size_t j = i + 1; j < parts.size(); ++j) {
+        const QRectF both = parts[i].second.intersected(parts[j].second);
+        EXPECT_FALSE(both.width() > 0.5 && both.height() > 0.5) << parts[i].first << " on " << parts[j].first;
+      }
+    }
   }
 }
 

@@ -120,6 +120,14 @@ TEST_F(RecoScreensTest, ListLayoutInBothOrientationsAndTheFullView) {
                       QSizeF(header.descriptionArea->viewWidth(), header.descriptionArea->viewHeight()));
     EXPECT_LE(area.bottom(), (portrait ? pic.top() : back.top()) + 0.5);
     EXPECT_GT(area.height(), 0);
+    // Its height: what is left 1.5 back-button heights above the bottom below the text block
+    // (frame, title, second row and the margins), and in portrait also less the picture and
+    // a margin on each side of it.
+    const auto* title = header.title_textfield.get();
+    const double row = header.iconMedia ? std::max(header.iconMedia->height(), header.subtitle_textfield->height())
+                                        : header.subtitle_textfield->height();
+    const double block = t / 2 + title->y() + title->height() + row + 10 + 10 + 30;
+    EXPECT_NEAR(area.height(), h - (header.y() + block + 1.5 * B) - (portrait ? pic.height() + 60 : 0), 0.5);
 
     // Full view: the picture over a black ground as wide as the stage (portrait) or as high as
     // the room below the header (landscape); the buttons stay above it.

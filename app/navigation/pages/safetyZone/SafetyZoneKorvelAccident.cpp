@@ -1,10 +1,11 @@
 #include "navigation/pages/safetyZone/SafetyZoneKorvelAccident.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "globalvars/GlobalVars.h"
 #include "events/NavEvents.h"
 #include "navigation/pages/PageLayout.h"
+#include "navigation/pages/safetyZone/SafetyRoom.h"
 #include "safety/PhoneCall.h"
 #include "safety/SafetyHelper.h"
 
@@ -50,13 +51,31 @@ void SafetyZoneKorvelAccident::addSpecificElement() {
 }
 
 void SafetyZoneKorvelAccident::layout(bool landscape) {
-  keepRatio(car.get(), landscape ? 0.9 : 0.95);
-  sizer().getPosition("center", car.get(), landscape ? 0.12 * W() : 0, landscape ? 0.02 * H() : -0.02 * H());
-  keepRatio(man.get(), landscape ? 0.45 : 0.42);
-  sizer().getPosition("DL", man.get(), 0.03 * W(), -(landscape ? 0.03 : 0.2) * H());
-  keepRatio(accident.get(), landscape ? 0.3 : 0.32);
-  sizer().getPosition("Dcenter", accident.get(), 0, -(landscape ? 0.06 : 0.08) * H());
+  const SafetyRoom room = SafetyRoom::of(*this);
   sizer().getPosition("DR", info.get(), -0.02 * W(), -0.02 * H());
+  const QRectF infoBox = info->getBounds(this);
+  const double shorter = std::min(W(), H());
+  keepRatio(accident.get(), std::min((landscape ? 0.3 : 0.32) * shorter, room.bottom - room.top) / shorter);
+  const double bottom = std::min(room.bottom, infoBox.top() - SafetyRoom::gap);
+  if (!landscape) {
+    // The call button above the down arrow's place; the helper and the car side by side
+    // between it and the header.
+    sizer().getPosition("UL", accident.get(), W() / 2, bottom);
+    const double top = bottom - accident->height() - SafetyRoom::gap;
+    SafetyRoom::sideBySide(*man, *car, QRectF(room.left, room.top, room.right - room.left, top - room.top));
+    return;
+  }
+  // The call button at the foot of the room; the helper to its left, the car to its right.
+  sizer().getPosition("UL", accident.get(), W() / 2, room.bottom);
+  const double half = accident->width() / 2 + SafetyRoom::gap;
+  const double top = room.top, foot = H() - SafetyRoom::gap;
+  const QRectF manBox(room.left, top, std::min(W() / 2 - half, room.middleLeft) - room.left, foot - top);
+  const double carLeft = std::max(W() / 2 + half, room.middleRight);
+  const QRectF carBox(carLeft, top, std::min(room.right, infoBox.left() - SafetyRoom::gap) - carLeft, foot - top);
+  const double scale = std::min(SafetyRoom::fitScale(*man, manBox.width(), manBox.height()),
+                                SafetyRoom::fitScale(*car, carBox.width(), carBox.height()));
+  SafetyRoom::place(*man, scale, manBox, 1, 1);
+  SafetyRoom::place(*car, scale, carBox, 0, 1);
 }
 
 void SafetyZoneKorvelAccident::portraitHandler() { layout(false); }

@@ -16,6 +16,10 @@ class SafetyZoneKorvelAccident : public CategoryPage {
   std::shared_ptr<controls::Button> info;
   std::shared_ptr<controls::Button> accident;
 
+  // The car, behind everything else, and the helper.
+  std::shared_ptr<vesto::Image> car;
+  std::shared_ptr<vesto::Image> man;
+
  protected:
   void initSpecificElement() override;
   void addSpecificElement() override;
@@ -24,6 +28,4 @@ class SafetyZoneKorvelAccident : public CategoryPage {
 
  private:
   void layout(bool landscape);
-  std::shared_ptr<vesto::Image> car;
-  std::shared_ptr<vesto::Image> man;
 };

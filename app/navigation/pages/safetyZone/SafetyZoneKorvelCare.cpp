@@ -1,9 +1,10 @@
 #include "navigation/pages/safetyZone/SafetyZoneKorvelCare.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "globalvars/GlobalVars.h"
 #include "navigation/pages/PageLayout.h"
+#include "navigation/pages/safetyZone/SafetyRoom.h"
 #include "events/NavEvents.h"
 #include "safety/CareButton.h"
 #include "safety/PhoneCall.h"
@@ -57,14 +58,38 @@ void SafetyZoneKorvelCare::addSpecificElement() {
 }
 
 void SafetyZoneKorvelCare::layout(bool landscape) {
-  keepRatio(car.get(), landscape ? 0.9 : 0.95);
-  sizer().getPosition("center", car.get(), landscape ? 0.12 * W() : 0, landscape ? 0.02 * H() : -0.02 * H());
-  keepRatio(man.get(), landscape ? 0.45 : 0.42);
-  sizer().getPosition("DL", man.get(), 0.03 * W(), -(landscape ? 0.03 : 0.2) * H());
-  // The call button has laid its parts out at this layout change already; centre the row.
-  const double rowWidth = careButton->button ? careButton->button->width() + careButton->text->width() : 0;
-  sizer().getPosition("Dcenter", careButton.get(), -rowWidth / 2, -(landscape ? 0.14 : 0.12) * H());
+  const SafetyRoom room = SafetyRoom::of(*this);
   sizer().getPosition("DR", info.get(), -0.02 * W(), -0.02 * H());
+  const double infoTop = info->getBounds(this).top();
+  // The call button has laid its parts out at this layout change already: both are centred on
+  // its y, the picture starting at its x.
+  double rowWidth = 0, rowHeight = 0;
+  if (careButton->button) {
+    rowWidth = careButton->button->width() + careButton->text->width();
+    rowHeight = std::max(careButton->button->height(), careButton->text->height());
+  }
+  if (!landscape) {
+    // The call row above the down arrow and the info button; the mechanic and the car side by
+    // side between it and the header.
+    const double rowTop = std::min(room.bottom, infoTop - SafetyRoom::gap) - rowHeight;
+    careButton->setPosition(W() / 2 - rowWidth / 2, rowTop + rowHeight / 2);
+    SafetyRoom::sideBySide(*man, *car,
+                           QRectF(room.left, room.top, room.right - room.left, rowTop - SafetyRoom::gap - room.top));
+    return;
+  }
+  // Landscape leaves no room beside the row, which is half the stage and more wide: the row
+  // goes under the header, the mechanic and the car stand below it, either side of the down
+  // arrow.
+  careButton->setPosition(W() / 2 - rowWidth / 2, room.top + rowHeight / 2);
+  const double top = room.top + rowHeight + SafetyRoom::gap, bottom = H() - SafetyRoom::gap;
+  const QRectF manBox(room.left, top, room.middleLeft - room.left, bottom - top);
+  const QRectF carBox(room.middleRight, top,
+                      std::min(room.right, info->getBounds(this).left() - SafetyRoom::gap) - room.middleRight,
+                      bottom - top);
+  const double scale = std::min(SafetyRoom::fitScale(*man, manBox.width(), manBox.height()),
+                                SafetyRoom::fitScale(*car, carBox.width(), carBox.height()));
+  SafetyRoom::place(*man, scale, manBox, 1, 1);
+  SafetyRoom::place(*car, scale, carBox, 0, 1);
 }
 
 void SafetyZoneKorvelCare::portraitHandler() { layout(false); }

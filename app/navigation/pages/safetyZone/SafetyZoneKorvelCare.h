@@ -19,6 +19,10 @@ class SafetyZoneKorvelCare : public CategoryPage {
   std::shared_ptr<controls::Button> info;
   std::shared_ptr<CareButton> careButton;
 
+  // The car, behind everything else, and the mechanic.
+  std::shared_ptr<vesto::Image> car;
+  std::shared_ptr<vesto::Image> man;
+
  protected:
   void initSpecificElement() override;
   void addSpecificElement() override;
@@ -27,6 +31,4 @@ class SafetyZoneKorvelCare : public CategoryPage {
 
  private:
   void layout(bool landscape);
-  std::shared_ptr<vesto::Image> car;
-  std::shared_ptr<vesto::Image> man;
 };

@@ -1,11 +1,14 @@
 #include "navigation/pages/safetyZone/SafetyZoneServices.h"
 
+#include <algorithm>
+
 #include "controls/Button.h"
 #include "label/KorvelCustomLabel.h"
 #include "events/MoodEvents.h"
 #include "events/NavEvents.h"
 #include "globalvars/GlobalVars.h"
 #include "navigation/pages/PageLayout.h"
+#include "navigation/pages/safetyZone/SafetyRoom.h"
 #include "safety/PhoneCall.h"
 #include "safety/SafetyHelper.h"
 #include "vesto/Stage.h"
@@ -25,7 +28,7 @@ void SafetyZoneServices::initSpecificElement() {
     buttons.push_back(b);
     const Service service = buttons.size() == 1 ? Service::Police : buttons.size() == 2 ? Service::FireBrigade : Service::Ambulance;
     onTap([this, service] { call(service); }, b.get());
-    auto l = std::make_shared<KorvelCustomLabel>(text(key), 300);
+    auto l = std::make_shared<KorvelCustomLabel>(text(key), -1);
     l->setTouchable(false);
     labels.push_back(l);
   }
@@ -40,28 +43,49 @@ void SafetyZoneServices::addSpecificElement() {
 }
 
 void SafetyZoneServices::layoutButtons(bool landscape) {
-  const double side = landscape ? 0.2 : 0.17;
+  const SafetyRoom room = SafetyRoom::of(*this);
+  constexpr double labelGap = 4;
+  double labelHeight = 0;
+  for (const auto& l : labels) labelHeight = std::max(labelHeight, l->height());
+  // Buttons shrink where the stage is too short for the column (portrait) or the row (landscape)
+  // between the header and the down arrow.
+  const double span = room.bottom - room.top;
+  const double fits = landscape ? span - 2 * SafetyRoom::gap - labelGap - labelHeight
+                                : (span - 4 * SafetyRoom::gap) / 3 - labelGap - labelHeight;
+  const double side = std::max(0.0, std::min((landscape ? 0.2 : 0.17) * std::min(W(), H()), fits));
+  double unit = 0;
+  for (const auto& b : buttons) {
+    keepRatio(b.get(), side / std::min(W(), H()));
+    unit = std::max(unit, b->height() + labelGap + labelHeight);
+  }
+  // Portrait: a centred column spread evenly over the room. Landscape: a row centred in the
+  // room, each button in a third of the width between the side arrows.
+  const double spread = landscape ? 0 : (span - 3 * unit) / 4;
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     auto& b = buttons[i];
     auto& l = labels[i];
-    keepRatio(b.get(), side);
-    if (landscape)
-      sizer().getPosition("UL", b.get(), W() * (0.2 + 0.25 * i), 0.58 * H());
-    else
-      sizer().getPosition("Ucenter", b.get(), 0, H() * (0.33 + 0.2 * i));
-    l->setPosition(b->x() - l->width() / 2, b->y() + b->height() / 2 + 4);
+    const double top = landscape ? room.top + (span - unit) / 2 : room.top + spread + i * (unit + spread);
+    const double x = landscape ? room.left + (room.right - room.left) * (i + 0.5) / 3 : W() / 2;
+    b->setPosition(x, top + b->height() / 2);
+    l->setPosition(x - l->width() / 2, top + b->height() + labelGap);
   }
 }
 
+void SafetyZoneServices::layoutMascot(bool landscape) {
+  // In the bottom-right corner, below the right arrow in landscape.
+  const SafetyRoom room = SafetyRoom::of(*this);
+  const double width = 0.3 * std::min(W(), H());
+  const double top = landscape ? room.bandBottom : 0;
+  SafetyRoom::place(*pokko, SafetyRoom::fitScale(*pokko, width, H() - top), QRectF(0, top, W(), H() - top), 1, 1);
+}
+
 void SafetyZoneServices::portraitHandler() {
-  keepRatio(pokko.get(), 0.42);
-  sizer().getPosition("DR", pokko.get(), 0, 0);
+  layoutMascot(false);
   layoutButtons(false);
 }
 
 void SafetyZoneServices::landscapeHandler() {
-  keepRatio(pokko.get(), 0.38);
-  sizer().getPosition("DR", pokko.get(), 0, 0);
+  layoutMascot(true);
   layoutButtons(true);
 }
 

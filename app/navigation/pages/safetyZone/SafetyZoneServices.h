@@ -22,6 +22,8 @@ class SafetyZoneServices : public CategoryPage {
   // The three service buttons: police, fire brigade, ambulance.
   std::vector<std::shared_ptr<controls::Button>> buttons;
   std::vector<std::shared_ptr<KorvelCustomLabel>> labels;
+  // The mascot in the bottom-right corner.
+  std::shared_ptr<vesto::Image> pokko;
 
   enum class Service { None, Police, FireBrigade, Ambulance };
   // Dials service for the position's country, or asks for a country.
@@ -37,11 +39,11 @@ class SafetyZoneServices : public CategoryPage {
 
  private:
   void layoutButtons(bool landscape);
+  void layoutMascot(bool landscape);
   static QString numberOf(Service service, const QString& code);
   void onPick(core::Event& e);
   void endPending();
 
   Service pending_ = Service::None;
   std::weak_ptr<vesto::DisplayObject> pendingStage_;
-  std::shared_ptr<vesto::Image> pokko;
 };
