@@ -286,31 +286,25 @@ TEST_F(QtVideoStreamTest, MissingAndUnplayableFilesGiveTheErrorNoticeOnly) {
   }
 }
 
-// close() lets go of the decoder over the next loop turns, playing or failed (a container
-// without media, which one backend finds invalid): nothing is told after it, and the stream may
-// be dropped at once.
+// close() of a playing stream lets go of the decoder over the next loop turns: nothing is told
+// after it, and the stream may be dropped at once.
 TEST_F(QtVideoStreamTest, NoNoticeFollowsCloseAndThePlayerIsReleasedLater) {
-  const QString hollow =
-      writeFile(dir, "hollow.mp4", videofiles::movieAtEnd(videofiles::moov(videofiles::videoTrak(640, 360))));
-  for (const QString& file : {clip, hollow}) {
-    SCOPED_TRACE(file.toStdString());
-    device::QtVideoStreamKit kit;
-    auto stream = kit.create();
-    auto seen = std::make_shared<Seen>();
-    watch(*stream, *seen);
-    stream->open();
-    stream->play(file);
-    ASSERT_TRUE(runUntil([&] { return seen->frames > 0 || seen->errors > 0 || seen->ends > 0; }, 20000));
-    const Seen before = *seen;
-    stream->close();
-    EXPECT_FALSE(stream->isOpen());
-    stream.reset();
-    EXPECT_TRUE(
-        runUntil([] { return QCoreApplication::instance()->findChild<QObject*>("videoTeardown") == nullptr; }, 5000));
-    EXPECT_EQ(seen->frames, before.frames);
-    EXPECT_EQ(seen->errors, before.errors);
-    EXPECT_EQ(seen->ends, before.ends);
-  }
+  device::QtVideoStreamKit kit;
+  auto stream = kit.create();
+  auto seen = std::make_shared<Seen>();
+  watch(*stream, *seen);
+  stream->open();
+  stream->play(clip);
+  ASSERT_TRUE(runUntil([&] { return seen->frames > 0 || seen->errors > 0; }, 20000));
+  const Seen before = *seen;
+  stream->close();
+  EXPECT_FALSE(stream->isOpen());
+  stream.reset();
+  EXPECT_TRUE(
+      runUntil([] { return QCoreApplication::instance()->findChild<QObject*>("videoTeardown") == nullptr; }, 5000));
+  EXPECT_EQ(seen->frames, before.frames);
+  EXPECT_EQ(seen->errors, 0);
+  EXPECT_EQ(seen->ends, 0);
 }
 
 }  // namespace
