@@ -86,6 +86,7 @@ class Walk {
   // The payload of box, at most length bytes; a short read is malformed.
   std::optional<QByteArray> payload(const Box& box, int length) {
     length = int(std::min<std::int64_t>(length, box.end - box.payload));
+    if (length <= 0) return QByteArray();
     QByteArray b = reader_.read(box.payload, length);
     if (b.size() < length) return fail();
     return b;
