@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${FUZZ_SECONDS:-30}"
-all_targets=(rules medias config countries catalogue weather nav download)
+all_targets=(rules medias config countries catalogue weather nav download videoprobe)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 

@@ -2,6 +2,7 @@
 
 #include <QCamera>
 #include <QCameraDevice>
+#include <QDebug>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMediaCaptureSession>
@@ -228,6 +229,11 @@ class SyntheticCamera : public Camera {
     });
     stream_->addEventListener(VideoStream::PLAYBACK_END, this, "end", [this](core::Event&) {
       if (stream_) stream_->seekToStart();
+    });
+    // A file that cannot be played (or whose picture is too large to decode) gives no picture.
+    stream_->addEventListener(VideoStream::PLAYBACK_ERROR, this, "error", [this](core::Event& e) {
+      qWarning().noquote() << "The camera file" << file_
+                           << "cannot be played:" << static_cast<VideoErrorEvent&>(e).message;
     });
     stream_->open();
     stream_->play(file_);

@@ -2,6 +2,7 @@
 
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <vector>
+
+#include "device/VideoProbe.h"
 
 namespace device {
 
@@ -293,12 +296,35 @@ QImage videoFrameToImage(const QVideoFrame& source, QSize size) {
 
 namespace {
 
+// Holds a closed, paused player with its outputs for a few loop turns and then drops them, the
+// player first. Owned by the application object, so that one still held at exit goes with it.
+class PlayerTeardown : public QObject {
+ public:
+  static constexpr int DELAY_MS = 50;
+
+  PlayerTeardown(std::unique_ptr<QMediaPlayer> player, std::unique_ptr<QAudioOutput> audio,
+                 std::unique_ptr<QVideoSink> sink)
+      : QObject(QCoreApplication::instance()),
+        sink_(std::move(sink)),
+        audio_(std::move(audio)),
+        player_(std::move(player)) {
+    setObjectName(QStringLiteral("videoTeardown"));
+    QTimer::singleShot(DELAY_MS, this, [this] { delete this; });
+  }
+
+ private:
+  std::unique_ptr<QVideoSink> sink_;
+  std::unique_ptr<QAudioOutput> audio_;
+  std::unique_ptr<QMediaPlayer> player_;
+};
+
 class QtVideoStream : public VideoStream {
  public:
   ~QtVideoStream() override { close(); }
 
   void open() override {
     if (player_) return;
+    context_ = std::make_unique<QObject>();
     player_ = std::make_unique<QMediaPlayer>();
     sink_ = std::make_unique<QVideoSink>();
     player_->setVideoOutput(sink_.get());
@@ -323,6 +349,13 @@ class QtVideoStream : public VideoStream {
       fail(QStringLiteral("No such video file: ") + file);
       return;
     }
+    // The decoder takes memory by the picture size before it shows anything: a file is refused
+    // before the player sees it unless its container says its picture is within bounds.
+    const VideoProbe probe = probeVideoFile(info.absoluteFilePath());
+    if (!probe.playable()) {
+      fail(QStringLiteral("The video is not played: ") + probe.refusal());
+      return;
+    }
     player_->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
     player_->play();
   }
@@ -331,7 +364,7 @@ class QtVideoStream : public VideoStream {
     if (!player_) return;
     // At its end a backend ignores a seek and play made in the same turn, and one backend still
     // ends a replay started by a seek at once now and then: the file is opened anew instead.
-    QTimer::singleShot(0, player_.get(), [this] {
+    QTimer::singleShot(0, context_.get(), [this] {
       const QUrl source = player_->source();
       player_->setSource(QUrl());
       player_->setSource(source);
@@ -341,11 +374,20 @@ class QtVideoStream : public VideoStream {
 
   void close() override {
     if (!player_) return;
+    context_.reset();  // drops the notices and replays still queued
     QObject::disconnect(sink_.get(), nullptr, nullptr, nullptr);
     QObject::disconnect(player_.get(), nullptr, nullptr, nullptr);
-    player_->stop();
-    player_->setVideoOutput(nullptr);
-    player_.reset();
+    // Neither stop() nor dropping a playing player may run on the loop: a backend that has found
+    // the file invalid waits a second in stop(), and a pipeline torn down while its video sink
+    // waits for the loop to take a picture waits a third of a second. A failed player is dropped
+    // without stop(); a playing one is paused and dropped a little later, once the loop has taken
+    // the pictures in flight.
+    if (failed_ || player_->error() != QMediaPlayer::NoError || !QCoreApplication::instance()) {
+      player_.reset();
+    } else {
+      player_->pause();
+      new PlayerTeardown(std::move(player_), std::move(audio_), std::move(sink_));
+    }
     audio_.reset();
     sink_.reset();
   }
@@ -394,7 +436,7 @@ class QtVideoStream : public VideoStream {
     if (failed_) return;  // the backend may tell one fault twice (status and error)
     failed_ = true;
     // Some backends tell a bad file inside setSource(): the notice waits for the next turn.
-    QTimer::singleShot(0, player_.get(), [this, text] {
+    QTimer::singleShot(0, context_.get(), [this, text] {
       auto hold = shared_from_this();
       VideoErrorEvent e(PLAYBACK_ERROR, text);
       dispatchEvent(e);
@@ -402,6 +444,7 @@ class QtVideoStream : public VideoStream {
   }
 
   // Declared so that the player goes first: it stops sending before its outputs go.
+  std::unique_ptr<QObject> context_;
   std::unique_ptr<QVideoSink> sink_;
   std::unique_ptr<QAudioOutput> audio_;
   std::unique_ptr<QMediaPlayer> player_;

@@ -30,14 +30,16 @@ class VideoErrorEvent : public core::Event {
 // - Notices come on the app's loop, never inside the call that caused them:
 //   PLAYBACK_END each time the file has played to its end (the end-of-playback status);
 //   PLAYBACK_ERROR (a VideoErrorEvent) when the file is missing or cannot be played; no
-//   PLAYBACK_END follows such a file;
+//   PLAYBACK_END follows such a file. A file whose picture size its container does not give
+//   within VideoProbe's bounds is one that cannot be played: it never reaches the decoder;
 //   RENDER_STATE when the video's size becomes known or changes;
 //   FRAME at every new picture.
 // - seekToStart() plays the file again from its beginning. Asked for inside a PLAYBACK_END
 //   handler it takes effect on the next loop turn (a backend at its end ignores a seek made in
 //   the same turn).
 // - videoSize() is 0x0 until the first picture is decoded.
-// - close() stops playing; no notice follows it. Dropping the stream closes it.
+// - close() stops playing; no notice follows it, and it returns at once (the decoder is let go
+//   of over the next loop turns). Dropping the stream closes it.
 class VideoStream : public core::EventDispatcher {
  public:
   static inline const std::string PLAYBACK_END = "playbackEnd";

@@ -2,13 +2,16 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QMediaPlayer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <memory>
+#include <vector>
 
+#include "VideoFiles.h"
 #include "core/Clock.h"
 #include "core/Loop.h"
 #include "device/Camera.h"
@@ -115,6 +118,41 @@ TEST_F(SyntheticCameraTest, AVideoFileFillsTheFrame) {
   }
   if (camera->frameNumber() == 0) GTEST_SKIP() << "the Qt Multimedia backend decoded nothing within 20 s";
   EXPECT_EQ(camera->currentFrame().size(), QSize(200, 100));
+  camera->stop();
+}
+
+// A video whose container claims a picture too large to decode is refused before it plays: no
+// camera picture, one warning. Its pictures themselves are small, so a camera that played it
+// would show them.
+TEST_F(SyntheticCameraTest, AVideoFileWithTooLargeAPictureGivesNoPictureAndOneWarning) {
+  QTemporaryDir dir;
+  const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
+  if (!videofiles::encode(clip, "96x64")) GTEST_SKIP() << "ffmpeg could not make the test clip";
+  QMediaPlayer probe;
+  if (!probe.isAvailable()) GTEST_SKIP() << "no Qt Multimedia backend can start on this machine";
+  QFile in(clip), out(dir.filePath(QStringLiteral("big.mp4")));
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+  out.write(videofiles::claimingSize(in.readAll(), 8192, 8192));
+  out.close();
+  static std::vector<QString> warnings;
+  warnings.clear();
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+        if (type == QtWarningMsg && m.contains("camera")) warnings.push_back(m);
+      });
+  auto camera = device::SyntheticCameraKit::fromChoice(out.fileName())->open(0);
+  camera->setMode({200, 100, 10, 0, 100});
+  camera->start();
+  const QDeadlineTimer deadline(20000);
+  while (warnings.empty() && camera->frameNumber() == 0 && !deadline.hasExpired()) {
+    QCoreApplication::processEvents();
+    core::Loop::runPending();
+  }
+  qInstallMessageHandler(previous);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_TRUE(warnings[0].contains("8192x8192")) << warnings[0].toStdString();
+  EXPECT_EQ(camera->frameNumber(), 0u);
+  EXPECT_TRUE(camera->currentFrame().isNull());
   camera->stop();
 }
 

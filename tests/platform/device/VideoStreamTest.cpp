@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QMediaPlayer>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <functional>
 
+#include "VideoFiles.h"
 #include "device/Fakes.h"
 #include "device/VideoStream.h"
 
@@ -240,24 +242,69 @@ TEST_F(QtVideoStreamTest, DecodesSizeFramesAndEndAndReplaysFromTheEndHandler) {
   EXPECT_FALSE(stream->isOpen());
 }
 
+// Writes bytes to name in the test's folder; the file's path.
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+  QFile file(dir.filePath(name));
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+  return file.fileName();
+}
+
+QByteArray readFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A missing file, bytes that are no video, a container whose picture is too large (its pictures
+// themselves small enough to play) and a cut one: the error notice alone.
 TEST_F(QtVideoStreamTest, MissingAndUnplayableFilesGiveTheErrorNoticeOnly) {
-  QFile junk(dir.filePath(QStringLiteral("junk.mp4")));
-  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-  junk.write(QByteArray(4096, 'x'));
-  junk.close();
-  for (const QString& file : {dir.filePath(QStringLiteral("missing.mp4")), junk.fileName()}) {
-    SCOPED_TRACE(file.toStdString());
+  struct Case {
+    QString file, reason;
+  } cases[] = {
+      {dir.filePath(QStringLiteral("missing.mp4")), QStringLiteral("No such video file")},
+      {writeFile(dir, "junk.mp4", QByteArray(4096, 'x')), QStringLiteral("malformed")},
+      {writeFile(dir, "big.mp4", videofiles::claimingSize(readFile(clip), 8192, 8192)), QStringLiteral("8192x8192")},
+      {writeFile(dir, "cut.mp4", readFile(clip).chopped(100)), QStringLiteral("malformed")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    ASSERT_FALSE(c.file.isEmpty());
     device::QtVideoStreamKit kit;
     auto stream = kit.create();
     Seen seen;
     watch(*stream, seen);
+    QString message;
+    stream->addEventListener(device::VideoStream::PLAYBACK_ERROR, nullptr, "message",
+                             [&](core::Event& e) { message = static_cast<device::VideoErrorEvent&>(e).message; });
     stream->open();
-    stream->play(file);
+    stream->play(c.file);
     EXPECT_EQ(seen.errors, 0);  // never inside the call
     EXPECT_TRUE(runUntil([&] { return seen.errors > 0; }, 20000));
     EXPECT_EQ(seen.errors, 1);
     EXPECT_EQ(seen.ends, 0);
+    EXPECT_EQ(seen.frames, 0);
+    EXPECT_TRUE(message.contains(c.reason)) << message.toStdString();
   }
+}
+
+// close() of a playing stream lets go of the decoder over the next loop turns: nothing is told
+// after it, and the stream may be dropped at once.
+TEST_F(QtVideoStreamTest, NoNoticeFollowsCloseAndThePlayerIsReleasedLater) {
+  device::QtVideoStreamKit kit;
+  auto stream = kit.create();
+  auto seen = std::make_shared<Seen>();
+  watch(*stream, *seen);
+  stream->open();
+  stream->play(clip);
+  ASSERT_TRUE(runUntil([&] { return seen->frames > 0 || seen->errors > 0; }, 20000));
+  const Seen before = *seen;
+  stream->close();
+  EXPECT_FALSE(stream->isOpen());
+  stream.reset();
+  EXPECT_TRUE(
+      runUntil([] { return QCoreApplication::instance()->findChild<QObject*>("videoTeardown") == nullptr; }, 5000));
+  EXPECT_EQ(seen->frames, before.frames);
+  EXPECT_EQ(seen->errors, 0);
+  EXPECT_EQ(seen->ends, 0);
 }
 
 }  // namespace
