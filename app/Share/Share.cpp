@@ -381,9 +381,7 @@ QImage Share::decodePicture(const QByteArray& bytes) {
   return reader.read();
 }
 
-bool Share::isPictureAddressAllowed(const QUrl& url) {
-  return url.isValid() && !url.host().isEmpty() && ServiceSettings::isSafeTransport(url.toString());
-}
+bool Share::isPictureAddressAllowed(const QUrl& url) { return ShareRequests::isAddressAllowed(url); }
 
 void Share::verifyAccessToken() {
   busyUp();
