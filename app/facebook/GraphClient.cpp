@@ -114,10 +114,19 @@ void GraphClient::me(const QString& token, std::function<void(const QString&, co
   device::HttpRequest request;
   request.url = url;
   requests_.send(request, kMaxReplyBytes, [done](int status, const QByteArray& body) {
-    if (status < 200 || status >= 300) return done({}, {});
-    const QString text = QString::fromUtf8(body);
-    done(jsonText(text, QStringLiteral("id")), jsonText(text, QStringLiteral("name")));
+    const std::optional<User> user = status >= 200 && status < 300 ? readMe(body) : std::nullopt;
+    if (!user) return done({}, {});
+    done(user->id, user->name);
   });
+}
+
+std::optional<GraphClient::User> GraphClient::readMe(const QByteArray& body) {
+  const QString text = QString::fromUtf8(body);
+  User user{jsonText(text, QStringLiteral("id")), jsonText(text, QStringLiteral("name"))};
+  if (user.id.isEmpty()) return std::nullopt;
+  for (const QChar c : user.id)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+  return user;
 }
 
 QString GraphClient::pictureUrl(const QString& userId) const {
