@@ -218,6 +218,8 @@ void Share::onBack() {
   requests_.abortAll();
   closeWebView();
   accessRequested_ = false;
+  // The aborted request will not answer, so nothing else would take the layer down.
+  busyDown();
   if (panel) {
     removeChild(panel.get());
     panel->kill();

@@ -209,4 +209,46 @@ TEST_F(ShareActionsTest, BackWithAndWithoutAShare) {
   }
 }
 
+// Back while a request is pending aborts it and lowers the busy layer: touches reach the buttons
+// again, and the aborted request never answers, not even when its time limit would have passed.
+TEST_F(ShareActionsTest, BackDuringAPendingRequestLowersTheBusyLayer) {
+  using R = standin::TwitterStandin::Route;
+  const struct {
+    const char* name;
+    R route;
+    QString path;
+    bool stored;
+  } cases[] = {{"request token", R::RequestToken, "/oauth/request_token", false},
+               {"verification", R::Verify, "/1.1/account/verify_credentials.json", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwitterTokenFile::remove(tokenPath());
+    if (c.stored) {
+      twitter->addAccessToken("1000-stored", "storedSecret");
+      storeToken("1000-stored", "storedSecret");
+    }
+    twitter->script(c.route, standin::TwitterStandin::Failure::Stall);
+    const int before = twitter->count(c.path);
+    openShare();
+    share->startTwitterSignIn();
+    ASSERT_TRUE(loopdrain::until([&] { return twitter->count(c.path) == before + 1; }));
+    ASSERT_TRUE(share->busy());
+    share->onBack();
+    EXPECT_FALSE(share->busy());
+    EXPECT_FALSE(share->busyLayer->touchable());
+    const size_t mails = mail->mails.size();
+    ASSERT_TRUE(waitFor([&] { return !tween::isTweening(share->mailButton.get()); }));
+    tapOn(share->mailButton.get());
+    loopdrain::settle();
+    EXPECT_EQ(mail->mails.size(), mails + 1);
+    clock->advance(2 * ShareRequests::kTimeoutMs);
+    loopdrain::settle();
+    EXPECT_TRUE(popups.isEmpty());
+    EXPECT_FALSE(share->busy());
+    share->removeFromParent();
+    share->dispose();
+    share.reset();
+  }
+}
+
 }  // namespace
