@@ -247,7 +247,11 @@ void Share::readTwitterAccess(std::function<void()> next) {
 
 void Share::writeTwitterAccess() {
   const TwitterAccess written = twitterAccessObj;
-  TwitterTokenFile::write(tokenFilePath(), {written.accessKey, written.accessSecret}, this, [this, written](bool) {
+  TwitterTokenFile::write(tokenFilePath(), {written.accessKey, written.accessSecret}, this, [this, written](bool ok) {
+    if (!ok)
+      qWarning(
+          "The Twitter sign-in could not be stored (key store or token file not writable); the next sign-in "
+          "goes through the web view again.");
     // A verification that refused this token while it was being written has the last word.
     if (twitterAccessObj.accessKey != written.accessKey) TwitterTokenFile::remove(tokenFilePath());
   });

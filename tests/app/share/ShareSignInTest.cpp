@@ -1,6 +1,7 @@
-#include "ShareFixture.h"
+#include <QDir>
 #include <QRandomGenerator>
 
+#include "ShareFixture.h"
 #include "device/HttpFake.h"
 #include "native/NativeWebView.h"
 #include "tween/Tween.h"
@@ -280,6 +281,55 @@ TEST(ShareRequestsTest, RedirectsMeetTheRulesOfTheFirstAddress) {
     for (const auto& [target, allowed] : targets) EXPECT_EQ(sent.redirectAllowed(QUrl(target)), allowed) << target;
   }
   device::Services::reset();
+}
+
+// The warnings logged while it lives.
+class WarningLog {
+ public:
+  WarningLog() {
+    lines().clear();
+    previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+      if (type == QtWarningMsg) lines().push_back(msg);
+    });
+  }
+  ~WarningLog() { qInstallMessageHandler(previous_); }
+  static QStringList& lines() {
+    static QStringList l;
+    return l;
+  }
+
+ private:
+  QtMessageHandler previous_;
+};
+
+// A token that cannot be stored (the key store unreachable, the file not writable) still signs
+// in, and says so once in the log, without the token or its secret.
+TEST_F(ShareTest, UnstoredTokenIsLoggedOnceWithoutTheSecret) {
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"key store unreachable", [&] { keys->unreachable = true; }},
+      {"token file not writable", [&] { ASSERT_TRUE(QDir().mkpath(tokenPath() + "/in-the-way")); }},
+  };
+  for (const auto& [how, spoil] : cases) {
+    SCOPED_TRACE(how);
+    spoil();
+    WarningLog log;
+    openShare();
+    signInThroughWebView();
+    ASSERT_TRUE(share->panel);
+    ASSERT_TRUE(waitFor([&] { return !WarningLog::lines().isEmpty(); }));
+    loopdrain::settle();
+    ASSERT_EQ(WarningLog::lines().size(), 1) << WarningLog::lines().join("\n").toStdString();
+    const QString line = WarningLog::lines().front();
+    EXPECT_FALSE(line.contains(share->twitterAccessObj.accessKey));
+    EXPECT_FALSE(line.contains(share->twitterAccessObj.accessSecret));
+    EXPECT_FALSE(storedToken().has_value());
+    keys->unreachable = false;
+    QDir(tokenPath()).removeRecursively();
+    share->removeFromParent();
+    share->dispose();
+    share.reset();
+    views->views.clear();
+  }
 }
 
 // The real sign-in with the simulator's web view: the stand-in's authorize page is drawn, its
