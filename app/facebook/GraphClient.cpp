@@ -67,11 +67,11 @@ void GraphClient::login(const QRectF& viewport, const QStringList& permissions,
   dialog.setQuery(q);
   webView_->addEventListener(device::WebViewEvent::LOCATION_CHANGING, this, "login", [this, redirect, done](core::Event& ev) {
     auto& e = static_cast<device::WebViewEvent&>(ev);
-    if (!e.location.toString(QUrl::FullyEncoded).startsWith(redirect)) return;
+    const std::optional<QString> found = readLoginRedirect(e.location, redirect);
+    if (!found) return;
     // The redirect address only carries the token: the view does not go there.
     e.preventDefault();
-    const QUrlQuery fragment(e.location.fragment(QUrl::FullyEncoded));
-    const QString token = fragment.queryItemValue(QStringLiteral("access_token"), QUrl::FullyDecoded);
+    const QString token = *found;
     closeView();
     if (!token.isEmpty()) sessionToken = token;
     done(token);
@@ -118,6 +118,12 @@ void GraphClient::me(const QString& token, std::function<void(const QString&, co
     if (!user) return done({}, {});
     done(user->id, user->name);
   });
+}
+
+std::optional<QString> GraphClient::readLoginRedirect(const QUrl& location, const QString& redirect) {
+  if (!location.toString(QUrl::FullyEncoded).startsWith(redirect)) return std::nullopt;
+  const QUrlQuery fragment(location.fragment(QUrl::FullyEncoded));
+  return fragment.queryItemValue(QStringLiteral("access_token"), QUrl::FullyDecoded);
 }
 
 std::optional<GraphClient::User> GraphClient::readMe(const QByteArray& body) {

@@ -45,6 +45,9 @@ class GraphClient : public core::Lifetime {
     QString name;
   };
   static std::optional<User> readMe(const QByteArray& body);
+  // What an address of the login's web view says: nothing when it is not the redirect address;
+  // there, the access_token of its fragment (empty when it has none).
+  static std::optional<QString> readLoginRedirect(const QUrl& location, const QString& redirect);
   // The address of the user's picture.
   QString pictureUrl(const QString& userId) const;
   // The web view of a login under way (nullptr otherwise).
