@@ -51,6 +51,7 @@ void me(const QByteArray& in) {
   const QUrl picture(GraphClient().pictureUrl(user->id));
   FUZZ_CHECK(picture.host() == QLatin1String("graph.example"), picture.toString());
   FUZZ_CHECK(picture.path() == QLatin1Char('/') + user->id + QStringLiteral("/picture"), picture.toString());
+  FUZZ_CHECK(picture.adjusted(QUrl::NormalizePathSegments) == picture, picture.toString());
 }
 
 void tokenFile(const QByteArray& in) {
