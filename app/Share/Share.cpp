@@ -218,6 +218,8 @@ void Share::onBack() {
   requests_.abortAll();
   closeWebView();
   accessRequested_ = false;
+  // The aborted request will not answer, so nothing else would take the layer down.
+  busyDown();
   if (panel) {
     removeChild(panel.get());
     panel->kill();
@@ -245,7 +247,11 @@ void Share::readTwitterAccess(std::function<void()> next) {
 
 void Share::writeTwitterAccess() {
   const TwitterAccess written = twitterAccessObj;
-  TwitterTokenFile::write(tokenFilePath(), {written.accessKey, written.accessSecret}, this, [this, written](bool) {
+  TwitterTokenFile::write(tokenFilePath(), {written.accessKey, written.accessSecret}, this, [this, written](bool ok) {
+    if (!ok)
+      qWarning(
+          "The Twitter sign-in could not be stored (key store or token file not writable); the next sign-in "
+          "goes through the web view again.");
     // A verification that refused this token while it was being written has the last word.
     if (twitterAccessObj.accessKey != written.accessKey) TwitterTokenFile::remove(tokenFilePath());
   });
@@ -270,10 +276,10 @@ void Share::startTwitterSignIn() {
     device::HttpRequest request;
     request.url = TwitterOAuth::signedGetUrl(url, consumer());
     requests_.send(request, kMaxReplyBytes, [this](int status, const QByteArray& body) {
-      const QUrlQuery reply(QString::fromUtf8(body));
-      requestKey = reply.queryItemValue(QStringLiteral("oauth_token"), QUrl::FullyDecoded);
-      requestSecret = reply.queryItemValue(QStringLiteral("oauth_token_secret"), QUrl::FullyDecoded);
-      if (!isSuccess(status) || requestKey.isEmpty() || requestSecret.isEmpty()) return twitterFailed();
+      const std::optional<TwitterOAuth::Token> token = TwitterOAuth::readTokenReply(body);
+      requestKey = token ? token->key : QString();
+      requestSecret = token ? token->secret : QString();
+      if (!isSuccess(status) || !token) return twitterFailed();
       auto& kit = device::Services::webViews();
       webView = kit.isSupported() ? kit.create() : nullptr;
       if (!webView) return twitterFailed();
@@ -294,22 +300,28 @@ void Share::startTwitterSignIn() {
   });
 }
 
+std::optional<QString> Share::readCallback(const QUrl& location, const QString& callback, const QString& requestKey) {
+  if (callback.isEmpty() || !location.toString(QUrl::FullyEncoded).startsWith(callback)) return std::nullopt;
+  const QUrlQuery query(location);
+  const QString verifier = query.queryItemValue(QStringLiteral("oauth_verifier"), QUrl::FullyDecoded);
+  const QString token = query.queryItemValue(QStringLiteral("oauth_token"), QUrl::FullyDecoded);
+  if (query.hasQueryItem(QStringLiteral("denied")) || token != requestKey) return QString();
+  return verifier;
+}
+
 void Share::onWebViewLocation(device::WebViewEvent& e) {
-  const QString callback = ServiceSettings::TWITTER_CALLBACK_URL;
-  if (callback.isEmpty() || !e.location.toString(QUrl::FullyEncoded).startsWith(callback)) return;
+  const std::optional<QString> verifier = readCallback(e.location, ServiceSettings::TWITTER_CALLBACK_URL, requestKey);
+  if (!verifier) return;
   // The callback address is the app's: the view does not go there.
   e.preventDefault();
   if (accessRequested_) return;
-  const QUrlQuery query(e.location);
-  const QString verifier = query.queryItemValue(QStringLiteral("oauth_verifier"), QUrl::FullyDecoded);
-  const QString token = query.queryItemValue(QStringLiteral("oauth_token"), QUrl::FullyDecoded);
-  if (query.hasQueryItem(QStringLiteral("denied")) || verifier.isEmpty() || token != requestKey) {
+  if (verifier->isEmpty()) {
     closeWebView();
     twitterFailed();
     return;
   }
   accessRequested_ = true;
-  requestAccessToken(verifier);
+  requestAccessToken(*verifier);
 }
 
 void Share::onWebViewClosed() {
@@ -336,12 +348,10 @@ void Share::requestAccessToken(const QString& verifier) {
   request.url = TwitterOAuth::signedGetUrl(url, {ServiceSettings::TWITTER_CONSUMER_KEY,
                                                  ServiceSettings::TWITTER_CONSUMER_SECRET, requestKey, requestSecret});
   requests_.send(request, kMaxReplyBytes, [this](int status, const QByteArray& body) {
-    const QUrlQuery reply(QString::fromUtf8(body));
-    const QString key = reply.queryItemValue(QStringLiteral("oauth_token"), QUrl::FullyDecoded);
-    const QString secret = reply.queryItemValue(QStringLiteral("oauth_token_secret"), QUrl::FullyDecoded);
+    const std::optional<TwitterOAuth::Token> token = TwitterOAuth::readTokenReply(body);
     closeWebView();
-    if (!isSuccess(status) || key.isEmpty() || secret.isEmpty()) return twitterFailed();
-    twitterAccessObj = {key, secret};
+    if (!isSuccess(status) || !token) return twitterFailed();
+    twitterAccessObj = {token->key, token->secret};
     verifyAccessToken();
     writeTwitterAccess();
   });
@@ -381,9 +391,7 @@ QImage Share::decodePicture(const QByteArray& bytes) {
   return reader.read();
 }
 
-bool Share::isPictureAddressAllowed(const QUrl& url) {
-  return url.isValid() && !url.host().isEmpty() && ServiceSettings::isSafeTransport(url.toString());
-}
+bool Share::isPictureAddressAllowed(const QUrl& url) { return ShareRequests::isAddressAllowed(url); }
 
 void Share::verifyAccessToken() {
   busyUp();

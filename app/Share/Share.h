@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUrl>
 #include <memory>
+#include <optional>
 
 #include "BasicView.h"
 #include "Share/ShareRequests.h"
@@ -109,6 +110,10 @@ class Share : public BasicView {
     QString profileImageUrlHttps;
   };
   static Credentials readCredentials(const QString& reply);
+  // What an address of the sign-in's web view says: nothing when it is not the callback address;
+  // at the callback, the verifier, or an empty text when the person refused or the address does
+  // not carry the request token and a verifier.
+  static std::optional<QString> readCallback(const QUrl& location, const QString& callback, const QString& requestKey);
   // The profile picture may come from url: https, or plain http to a loopback address.
   static bool isPictureAddressAllowed(const QUrl& url);
   // The tweet's upload to url: signed with credentials, the multipart fields status, Filename,

@@ -2,6 +2,7 @@
 
 #include "core/Loop.h"
 #include "device/Services.h"
+#include "globalvars/ServiceSettings.h"
 
 ShareRequests::~ShareRequests() { abortAll(); }
 
@@ -12,8 +13,15 @@ void ShareRequests::abortAll() {
   transfers_.clear();
 }
 
+bool ShareRequests::isAddressAllowed(const QUrl& url) {
+  return url.isValid() && !url.host().isEmpty() && ServiceSettings::isSafeTransport(url.toString());
+}
+
 void ShareRequests::send(device::HttpRequest request, qint64 maxBytes, Done done) {
   if (request.inactivityTimeoutMs <= 0) request.inactivityTimeoutMs = kTimeoutMs;
+  // A redirect meets the rules of the first address, so it cannot lead off to plain http.
+  request.maxRedirects = kMaxRedirects;
+  request.redirectAllowed = &ShareRequests::isAddressAllowed;
   const int id = ++nextId_;
   auto status = std::make_shared<int>(0);
   auto body = std::make_shared<QByteArray>();

@@ -61,3 +61,11 @@ QUrl TwitterOAuth::signedGetUrl(const QUrl& url, const Credentials& credentials,
   out.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
   return out;
 }
+
+std::optional<TwitterOAuth::Token> TwitterOAuth::readTokenReply(const QByteArray& body) {
+  const QUrlQuery reply(QString::fromUtf8(body));
+  Token t{reply.queryItemValue(QStringLiteral("oauth_token"), QUrl::FullyDecoded),
+          reply.queryItemValue(QStringLiteral("oauth_token_secret"), QUrl::FullyDecoded)};
+  if (t.key.isEmpty() || t.secret.isEmpty()) return std::nullopt;
+  return t;
+}

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
+#include <optional>
 
 // OAuth 1.0 signing of Twitter API requests with HMAC-SHA1, through Qt's QOAuth1Signature.
 class TwitterOAuth {
@@ -32,4 +33,13 @@ class TwitterOAuth {
 
   // url with the signed OAuth parameters added to its query, for a GET.
   static QUrl signedGetUrl(const QUrl& url, const Credentials& credentials, const QVariantMap& extra = {});
+
+  // A token and its secret.
+  struct Token {
+    QString key;
+    QString secret;
+  };
+  // The token of a request-token or access-token reply (a form-encoded body with oauth_token and
+  // oauth_token_secret), or nothing when the body lacks either.
+  static std::optional<Token> readTokenReply(const QByteArray& body);
 };

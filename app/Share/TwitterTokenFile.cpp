@@ -47,6 +47,12 @@ std::optional<TwitterTokenFile::Token> TwitterTokenFile::open(const QByteArray& 
                                  reinterpret_cast<const unsigned char*>(file.constData() + kTag.size()),
                                  reinterpret_cast<const unsigned char*>(key.constData())) != 0)
     return std::nullopt;
+  std::optional<Token> token = readRecord(plain);
+  sodium_memzero(plain.data(), plain.size());
+  return token;
+}
+
+std::optional<TwitterTokenFile::Token> TwitterTokenFile::readRecord(const QByteArray& plain) {
   Token token;
   bool haveKey = false, haveSecret = false;
   for (const QByteArray& line : plain.split('\n')) {
@@ -58,7 +64,6 @@ std::optional<TwitterTokenFile::Token> TwitterTokenFile::open(const QByteArray& 
       haveSecret = true;
     }
   }
-  sodium_memzero(plain.data(), plain.size());
   if (!haveKey || !haveSecret) return std::nullopt;
   return token;
 }

@@ -39,4 +39,7 @@ class TwitterTokenFile {
   static QByteArray seal(const Token& token, const QByteArray& key);
   // The token from a file's bytes, or nothing when they are not a record sealed under key.
   static std::optional<Token> open(const QByteArray& file, const QByteArray& key);
+  // The token of a record as sealed: a line "twitterAccessKey=" and a line
+  // "twitterAccessSecret=", each with its percent-encoded value; nothing unless both are there.
+  static std::optional<Token> readRecord(const QByteArray& plain);
 };

@@ -67,11 +67,11 @@ void GraphClient::login(const QRectF& viewport, const QStringList& permissions,
   dialog.setQuery(q);
   webView_->addEventListener(device::WebViewEvent::LOCATION_CHANGING, this, "login", [this, redirect, done](core::Event& ev) {
     auto& e = static_cast<device::WebViewEvent&>(ev);
-    if (!e.location.toString(QUrl::FullyEncoded).startsWith(redirect)) return;
+    const std::optional<QString> found = readLoginRedirect(e.location, redirect);
+    if (!found) return;
     // The redirect address only carries the token: the view does not go there.
     e.preventDefault();
-    const QUrlQuery fragment(e.location.fragment(QUrl::FullyEncoded));
-    const QString token = fragment.queryItemValue(QStringLiteral("access_token"), QUrl::FullyDecoded);
+    const QString token = *found;
     closeView();
     if (!token.isEmpty()) sessionToken = token;
     done(token);
@@ -114,10 +114,25 @@ void GraphClient::me(const QString& token, std::function<void(const QString&, co
   device::HttpRequest request;
   request.url = url;
   requests_.send(request, kMaxReplyBytes, [done](int status, const QByteArray& body) {
-    if (status < 200 || status >= 300) return done({}, {});
-    const QString text = QString::fromUtf8(body);
-    done(jsonText(text, QStringLiteral("id")), jsonText(text, QStringLiteral("name")));
+    const std::optional<User> user = status >= 200 && status < 300 ? readMe(body) : std::nullopt;
+    if (!user) return done({}, {});
+    done(user->id, user->name);
   });
+}
+
+std::optional<QString> GraphClient::readLoginRedirect(const QUrl& location, const QString& redirect) {
+  if (!location.toString(QUrl::FullyEncoded).startsWith(redirect)) return std::nullopt;
+  const QUrlQuery fragment(location.fragment(QUrl::FullyEncoded));
+  return fragment.queryItemValue(QStringLiteral("access_token"), QUrl::FullyDecoded);
+}
+
+std::optional<GraphClient::User> GraphClient::readMe(const QByteArray& body) {
+  const QString text = QString::fromUtf8(body);
+  User user{jsonText(text, QStringLiteral("id")), jsonText(text, QStringLiteral("name"))};
+  if (user.id.isEmpty()) return std::nullopt;
+  for (const QChar c : user.id)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+  return user;
 }
 
 QString GraphClient::pictureUrl(const QString& userId) const {

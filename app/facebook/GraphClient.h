@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Share/ShareRequests.h"
 #include "core/Lifetime.h"
@@ -34,8 +35,19 @@ class GraphClient : public core::Lifetime {
   // The Graph's "photos" request by POST: message, fileName "FILE_NAME", the picture and the
   // token as multipart fields; done tells whether the post was taken (a 2xx status).
   void postPhoto(const QString& message, const QByteArray& jpeg, const QString& token, std::function<void(bool)> done);
-  // GET /me with the token: the user's id and name (empty when the request failed).
+  // GET /me with the token: the user's id and name (both empty when the request failed or the
+  // reply is not a user, see readMe).
   void me(const QString& token, std::function<void(const QString& id, const QString& name)> done);
+  // The user of a /me reply: the text values of "id" and "name". The id goes into request paths,
+  // so only one of digits (what the service sends) makes a user; anything else gives none.
+  struct User {
+    QString id;
+    QString name;
+  };
+  static std::optional<User> readMe(const QByteArray& body);
+  // What an address of the login's web view says: nothing when it is not the redirect address;
+  // there, the access_token of its fragment (empty when it has none).
+  static std::optional<QString> readLoginRedirect(const QUrl& location, const QString& redirect);
   // The address of the user's picture.
   QString pictureUrl(const QString& userId) const;
   // The web view of a login under way (nullptr otherwise).

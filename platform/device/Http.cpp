@@ -281,6 +281,10 @@ class QtHttpTransfer : public HttpTransfer, public core::Lifetime {
       fail(HttpError::Redirect, QStringLiteral("too many redirects"));
       return;
     }
+    if (request_.redirectAllowed && !request_.redirectAllowed(next)) {
+      fail(HttpError::Redirect, QStringLiteral("redirect to an address the request does not allow"));
+      return;
+    }
     if (!Http::sameOrigin(url_, next)) request_.removeHeader("Authorization");
     startHop(next);
   }

@@ -39,6 +39,10 @@ struct HttpRequest {
   std::vector<HttpFormPart> form;
   // Redirects followed before the transfer fails with TooManyRedirects.
   int maxRedirects = 10;
+  // When set, asked about every redirect target before it is followed (the first address is
+  // the caller's to check); a target it refuses fails the transfer with Redirect, and nothing
+  // is sent there.
+  std::function<bool(const QUrl& target)> redirectAllowed;
   // Fails the transfer with Timeout when this long passes, on the one clock, without a sign of
   // life (connection, header, body bytes); 0 = no limit.
   double inactivityTimeoutMs = 0;
@@ -118,7 +122,8 @@ class HttpTransfer {
 
 // The phone's web requests.
 // - Redirects (301, 302, 303, 307, 308) are followed here, by hand. A hop that leaves the
-//   origin (scheme, host, port) drops the Authorization header.
+//   origin (scheme, host, port) drops the Authorization header. A request may set a policy
+//   that each target must meet (redirectAllowed) and a lower count (maxRedirects).
 // - An Authorization header is sent only over https, or over plain http to a loopback address;
 //   any other such request fails with InsecureCredentials before anything is sent.
 // - TLS peers are always verified, against the system's authorities plus those added.

@@ -67,4 +67,32 @@ TEST_F(FacebookPostTest, ShareScreenGraphLoginBringsUpThePanel) {
   GraphClient::sessionToken.clear();
 }
 
+// The user id of a /me reply goes into the picture's path: only digits make a user, anything
+// else is a failed login (no id, no name).
+TEST_F(FacebookPostTest, GraphUserIdIsDigitsOrTheLoginFails) {
+  graph->addToken("tok");
+  const std::pair<QByteArray, QString> cases[] = {
+      {R"({"id":"100004","name":"N"})", "100004"},
+      {R"({"id":"..","name":"N"})", ""},
+      {R"({"id":"../x","name":"N"})", ""},
+      {R"({"id":"1/../2","name":"N"})", ""},
+      {R"({"id":"12a"})", ""},
+      {R"({"id":"-1"})", ""},
+      {R"({"id":" 1"})", ""},
+      {R"({"id":"%2e%2e"})", ""},
+      {R"({"id":""})", ""},
+      {R"({"id":100004})", ""},
+  };
+  GraphClient client;
+  for (const auto& [body, id] : cases) {
+    SCOPED_TRACE(body.constData());
+    graph->setMeReply(body);
+    std::optional<std::pair<QString, QString>> got;
+    client.me("tok", [&](const QString& i, const QString& n) { got.emplace(i, n); });
+    ASSERT_TRUE(waitFor([&] { return got.has_value(); }));
+    EXPECT_EQ(got->first, id);
+    EXPECT_EQ(got->second.isEmpty(), id.isEmpty());
+  }
+}
+
 }  // namespace

@@ -135,6 +135,32 @@ TEST_F(TokenFileTest, RoundTripIsEncryptedAndPrivate) {
   EXPECT_EQ(read()->accessKey, "other");
 }
 
+// A record makes a token only with both of its fields; either alone, or neither, is no token.
+TEST_F(TokenFileTest, RecordNeedsBothFields) {
+  const struct {
+    const char* name;
+    QByteArray record;
+    bool token;
+  } cases[] = {
+      {"both", "twitterAccessKey=k%3D1\ntwitterAccessSecret=s\n", true},
+      {"both, secret first", "twitterAccessSecret=s\ntwitterAccessKey=k%3D1", true},
+      {"both empty", "twitterAccessKey=\ntwitterAccessSecret=\n", true},
+      {"key alone", "twitterAccessKey=k%3D1\n", false},
+      {"secret alone", "twitterAccessSecret=s\n", false},
+      {"a field named like one", "twitterAccessKeyX=k\nXtwitterAccessSecret=s\n", false},
+      {"nothing", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto t = TwitterTokenFile::readRecord(c.record);
+    ASSERT_EQ(t.has_value(), c.token);
+    if (c.token && !c.record.startsWith("twitterAccessKey=\n")) {
+      EXPECT_EQ(t->accessKey, "k=1");
+      EXPECT_EQ(t->accessSecret, "s");
+    }
+  }
+}
+
 // Whatever spoils the file or its key makes the file count as absent.
 TEST_F(TokenFileTest, SpoiledFileCountsAsAbsent) {
   struct Case {

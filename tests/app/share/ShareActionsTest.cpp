@@ -209,4 +209,101 @@ TEST_F(ShareActionsTest, BackWithAndWithoutAShare) {
   }
 }
 
+// Back while a request is pending aborts it and lowers the busy layer: touches reach the buttons
+// again, and the aborted request never answers, not even when its time limit would have passed.
+TEST_F(ShareActionsTest, BackDuringAPendingRequestLowersTheBusyLayer) {
+  using R = standin::TwitterStandin::Route;
+  const struct {
+    const char* name;
+    R route;
+    QString path;
+    bool stored;
+  } cases[] = {{"request token", R::RequestToken, "/oauth/request_token", false},
+               {"verification", R::Verify, "/1.1/account/verify_credentials.json", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwitterTokenFile::remove(tokenPath());
+    if (c.stored) {
+      twitter->addAccessToken("1000-stored", "storedSecret");
+      storeToken("1000-stored", "storedSecret");
+    }
+    twitter->script(c.route, standin::TwitterStandin::Failure::Stall);
+    const int before = twitter->count(c.path);
+    openShare();
+    share->startTwitterSignIn();
+    ASSERT_TRUE(loopdrain::until([&] { return twitter->count(c.path) == before + 1; }));
+    ASSERT_TRUE(share->busy());
+    share->onBack();
+    EXPECT_FALSE(share->busy());
+    EXPECT_FALSE(share->busyLayer->touchable());
+    const size_t mails = mail->mails.size();
+    ASSERT_TRUE(waitFor([&] { return !tween::isTweening(share->mailButton.get()); }));
+    tapOn(share->mailButton.get());
+    loopdrain::settle();
+    EXPECT_EQ(mail->mails.size(), mails + 1);
+    clock->advance(2 * ShareRequests::kTimeoutMs);
+    loopdrain::settle();
+    EXPECT_TRUE(popups.isEmpty());
+    EXPECT_FALSE(share->busy());
+    share->removeFromParent();
+    share->dispose();
+    share.reset();
+  }
+}
+
+// A request that gets no answer ends after 30 s without a sign of life, on the one clock, and
+// not before: a stalled sign-in, verification or tweet shows TWEET ERROR, a stalled profile
+// picture leaves the logo in its place.
+TEST_F(ShareActionsTest, StalledRequestsEndAfterThirtySeconds) {
+  using R = standin::TwitterStandin::Route;
+  const struct {
+    const char* name;
+    R route;
+    QString path;
+    bool stored;
+  } cases[] = {{"request token", R::RequestToken, "/oauth/request_token", false},
+               {"verification", R::Verify, "/1.1/account/verify_credentials.json", true},
+               {"profile picture", R::ProfileImage, "/profile_images/1/picture_normal.png", true},
+               {"tweet", R::Upload, "/1.1/statuses/update_with_media.json", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    popups.clear();
+    TwitterTokenFile::remove(tokenPath());
+    if (c.route == R::Upload) {
+      signedIn();
+      twitter->script(c.route, standin::TwitterStandin::Failure::Stall);
+      share->onPostToTwitter();
+    } else {
+      if (c.stored) {
+        twitter->addAccessToken("1000-stored", "storedSecret");
+        storeToken("1000-stored", "storedSecret");
+      }
+      twitter->script(c.route, standin::TwitterStandin::Failure::Stall);
+      openShare();
+      share->startTwitterSignIn();
+    }
+    // The clock stands while the request goes out.
+    ASSERT_TRUE(loopdrain::until([&] { return twitter->last(c.path) && twitter->last(c.path)->status == 0; }));
+    clock->advance(ShareRequests::kTimeoutMs - 100);
+    loopdrain::settle();
+    EXPECT_TRUE(popups.isEmpty());
+    EXPECT_TRUE(share->busy());
+    // The network layer may still tell of the last bytes sent (a sign of life that starts the
+    // limit again), so the clock then moves on by a whole limit.
+    clock->advance(ShareRequests::kTimeoutMs + 200);
+    const bool picture = c.route == R::ProfileImage;
+    ASSERT_TRUE(loopdrain::until([&] { return picture ? share->panel != nullptr : !popups.isEmpty(); }));
+    EXPECT_FALSE(share->busy());
+    if (picture) {
+      EXPECT_TRUE(popups.isEmpty());
+      EXPECT_EQ(share->panel->profile->texture(), GlobalVars::ASSETS_MANAGER_NAVIGATION->getTexture("logo"));
+    } else {
+      EXPECT_EQ(popups, QStringList{"TWEET ERROR"});
+    }
+    share->removeFromParent();
+    share->dispose();
+    share.reset();
+  }
+}
+
 }  // namespace

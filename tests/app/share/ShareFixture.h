@@ -93,14 +93,22 @@ class ShareTest : public MenuTest {
   }
 
   // Turns the loop and lets frames run (25 ms each) until done holds; false when it never does
-  // within the bound.
+  // within the bound (wall time). The clock moves at most kClockBudgetMs in one wait: a turn
+  // takes microseconds, so without the budget a loopback reply that is a little slow on a
+  // loaded machine would outlast the requests' 30 s inactivity limit. A test that wants that
+  // limit to pass steps the clock itself.
+  static constexpr int kClockBudgetMs = 20000;
   template <class Pred>
   bool waitFor(Pred done, int limitMs = 20000) {
     const QDeadlineTimer deadline(limitMs);
+    int moved = 0;
     while (!done()) {
       if (deadline.hasExpired()) return false;
-      clock->advance(25);
-      core::FrameHub::get().tick(0.025);
+      if (moved < kClockBudgetMs) {
+        clock->advance(25);
+        core::FrameHub::get().tick(0.025);
+        moved += 25;
+      }
       loopdrain::turn();
     }
     return true;

@@ -1,6 +1,8 @@
-#include "ShareFixture.h"
+#include <QDir>
 #include <QRandomGenerator>
 
+#include "ShareFixture.h"
+#include "device/HttpFake.h"
 #include "native/NativeWebView.h"
 #include "tween/Tween.h"
 
@@ -225,6 +227,108 @@ TEST_F(ShareTest, FailedProfilePictureShowsTheLogo150Lower) {
     EXPECT_EQ(share->shareButton->parent(), share->secondRow.get());  // on the screen, so the tweet can go
     EXPECT_FALSE(share->busy());
     EXPECT_TRUE(popups.isEmpty());
+  }
+}
+
+// The profile picture may come through at most five redirects, and the bound on its bytes holds
+// for the reply at their end.
+TEST_F(ShareTest, ProfilePictureFollowsFiveRedirectsAndKeepsItsBound) {
+  twitter->addAccessToken("1000-stored", "storedSecret");
+  storeToken("1000-stored", "storedSecret");
+  openShare();
+  const struct {
+    int hops;
+    bool large;
+    bool loaded;
+  } cases[] = {{5, false, true}, {6, false, false}, {2, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hops << " hops" << (c.large ? ", over 2 MB" : ""));
+    twitter->setProfileImageRedirects(c.hops);
+    if (c.large) twitter->setProfileImage(png(1100, 1100, true));
+    const int before = static_cast<int>(twitter->log().size());
+    share->startTwitterSignIn();
+    ASSERT_TRUE(waitFor([&] { return share->panel != nullptr; }));
+    const bool isLogo = share->panel->profile->texture() == GlobalVars::ASSETS_MANAGER_NAVIGATION->getTexture("logo");
+    EXPECT_EQ(isLogo, !c.loaded);
+    int pictureRequests = 0;
+    for (size_t i = before; i < twitter->log().size(); ++i)
+      pictureRequests += twitter->log()[i].path.startsWith("/profile_images/") ? 1 : 0;
+    EXPECT_EQ(pictureRequests, std::min(c.hops, ShareRequests::kMaxRedirects) + 1);
+    share->onBack();
+  }
+}
+
+// Every redirect of a share request must meet the first address's rules: https, or plain http to
+// loopback; no more than five are followed.
+TEST(ShareRequestsTest, RedirectsMeetTheRulesOfTheFirstAddress) {
+  auto http = std::make_shared<device::fake::FakeHttp>();
+  device::Services::install<device::Http>(http);
+  {
+    ShareRequests requests;
+    device::HttpRequest r;
+    r.url = QUrl("https://pictures.example/p.png");
+    r.maxRedirects = 20;
+    requests.send(r, 1024, {});
+    ASSERT_TRUE(http->last());
+    const device::HttpRequest& sent = http->last()->request;
+    EXPECT_EQ(sent.maxRedirects, 5);
+    ASSERT_TRUE(sent.redirectAllowed);
+    const std::pair<const char*, bool> targets[] = {
+        {"https://cdn.example/p.png", true}, {"http://127.0.0.1:9/p.png", true}, {"http://localhost/p.png", true},
+        {"http://cdn.example/p.png", false}, {"http://192.0.2.7/p.png", false},  {"ftp://cdn.example/p.png", false},
+        {"file:///etc/passwd", false},       {"https:///nohost", false},
+    };
+    for (const auto& [target, allowed] : targets) EXPECT_EQ(sent.redirectAllowed(QUrl(target)), allowed) << target;
+  }
+  device::Services::reset();
+}
+
+// The warnings logged while it lives.
+class WarningLog {
+ public:
+  WarningLog() {
+    lines().clear();
+    previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+      if (type == QtWarningMsg) lines().push_back(msg);
+    });
+  }
+  ~WarningLog() { qInstallMessageHandler(previous_); }
+  static QStringList& lines() {
+    static QStringList l;
+    return l;
+  }
+
+ private:
+  QtMessageHandler previous_;
+};
+
+// A token that cannot be stored (the key store unreachable, the file not writable) still signs
+// in, and says so once in the log, without the token or its secret.
+TEST_F(ShareTest, UnstoredTokenIsLoggedOnceWithoutTheSecret) {
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"key store unreachable", [&] { keys->unreachable = true; }},
+      {"token file not writable", [&] { ASSERT_TRUE(QDir().mkpath(tokenPath() + "/in-the-way")); }},
+  };
+  for (const auto& [how, spoil] : cases) {
+    SCOPED_TRACE(how);
+    spoil();
+    WarningLog log;
+    openShare();
+    signInThroughWebView();
+    ASSERT_TRUE(share->panel);
+    ASSERT_TRUE(waitFor([&] { return !WarningLog::lines().isEmpty(); }));
+    loopdrain::settle();
+    ASSERT_EQ(WarningLog::lines().size(), 1) << WarningLog::lines().join("\n").toStdString();
+    const QString line = WarningLog::lines().front();
+    EXPECT_FALSE(line.contains(share->twitterAccessObj.accessKey));
+    EXPECT_FALSE(line.contains(share->twitterAccessObj.accessSecret));
+    EXPECT_FALSE(storedToken().has_value());
+    keys->unreachable = false;
+    QDir(tokenPath()).removeRecursively();
+    share->removeFromParent();
+    share->dispose();
+    share.reset();
+    views->views.clear();
   }
 }
 

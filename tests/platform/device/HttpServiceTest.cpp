@@ -152,6 +152,42 @@ TEST_F(HttpServiceTest, EndlessRedirectsFail) {
   EXPECT_LE(server.log().size(), 12u);
 }
 
+// A request's own redirect policy sees every target before anything is sent there; the same
+// redirect is followed when the policy takes it, and when there is none.
+TEST_F(HttpServiceTest, RedirectPolicyRefusesATargetBeforeItIsAsked) {
+  const quint16 here = server.port();
+  struct Case {
+    const char* name;
+    std::function<bool(const QUrl&)> policy;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"no policy", {}, true},
+      {"this port only", [here](const QUrl& u) { return u.port() == here; }, false},
+      {"any loopback", [](const QUrl& u) { return device::Http::isLoopback(u); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = server.log().size();
+    server.script(ContentStandin::Route::Rules, ContentStandin::Failure::RedirectOffOrigin);
+    device::HttpRequest r;
+    r.url = url("secured/rules");
+    r.redirectAllowed = c.policy;
+    Outcome o;
+    auto t = http.send(r, o.handlers());
+    ASSERT_TRUE(spinUntil([&] { return o.done(); }));
+    ASSERT_EQ(server.log().size() - before, c.followed ? 2u : 1u);
+    if (c.followed) {
+      ASSERT_TRUE(o.head);
+      EXPECT_EQ(o.head->finalUrl.port(), server.otherPort());
+    } else {
+      ASSERT_TRUE(o.error);
+      EXPECT_EQ(*o.error, device::HttpError::Redirect);
+      EXPECT_FALSE(o.head);
+    }
+  }
+}
+
 TEST_F(HttpServiceTest, CredentialsGoOnlyOverTlsOrToLoopback) {
   EXPECT_TRUE(device::Http::mayCarryCredentials(QUrl("http://127.0.0.1:1/x")));
   EXPECT_TRUE(device::Http::mayCarryCredentials(QUrl("http://localhost/x")));

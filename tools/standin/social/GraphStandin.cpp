@@ -137,6 +137,7 @@ void GraphStandin::handle(const QByteArray& method, const QUrl& url, const QByte
     case Route::Me:
       if (!tokens_.contains(query.queryItemValue(QStringLiteral("access_token"))))
         return reply(401, "application/json", unauthorized);
+      if (!meReply_.isNull()) return reply(200, "application/json", meReply_);
       return reply(200, "application/json",
                    QStringLiteral(R"({"id":"%1","name":"%2"})").arg(kUserId, kUserName).toUtf8());
     case Route::Picture:

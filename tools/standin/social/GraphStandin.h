@@ -50,6 +50,8 @@ class GraphStandin : public QObject {
   // A token the stand-in accepts from the start.
   void addToken(const QString& token) { tokens_.append(token); }
   void script(Route route, Failure failure, int count = 1);
+  // The body /me answers a known token with, as it stands (the user record unless set).
+  void setMeReply(const QByteArray& body) { meReply_ = body; }
 
   const std::vector<Logged>& log() const { return log_; }
   int count(const QString& path) const;
@@ -77,6 +79,7 @@ class GraphStandin : public QObject {
   std::vector<Logged> log_;
   int serial_ = 0;
   QByteArray picture_;
+  QByteArray meReply_;
   QList<QPointer<QTcpSocket>> stalled_;
 };
 

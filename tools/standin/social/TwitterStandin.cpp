@@ -120,7 +120,10 @@ QMap<QString, QString> TwitterStandin::oauthOf(const QUrl& url, const QByteArray
   return oauth;
 }
 
-QString TwitterStandin::pictureUrl() const { return baseUrl() + kImages + QStringLiteral("1/picture_normal.png"); }
+QString TwitterStandin::pictureUrl() const {
+  if (pictureHops_ > 0) return baseUrl() + kImages + QStringLiteral("hop/%1/picture_normal.png").arg(pictureHops_ - 1);
+  return baseUrl() + kImages + QStringLiteral("1/picture_normal.png");
+}
 
 void TwitterStandin::handle(const QByteArray& method, const QUrl& url, const QByteArray& authorization,
                             const QByteArray& contentType, const QByteArray& body, QTcpSocket* socket) {
@@ -195,7 +198,18 @@ void TwitterStandin::handle(const QByteArray& method, const QUrl& url, const QBy
                             "\">Authorize app</a></p></body></html>";
     return reply(200, "text/html; charset=utf-8", page);
   }
-  if (route == Route::ProfileImage) return reply(200, "image/png", profileImage_);
+  if (route == Route::ProfileImage) {
+    const QStringList parts = path.mid(kImages.size()).split(QLatin1Char('/'));
+    if (parts.size() == 3 && parts[0] == QLatin1String("hop")) {
+      const int hop = parts[1].toInt();
+      const QString next = hop > 0 ? kImages + QStringLiteral("hop/%1/").arg(hop - 1) + parts[2]
+                                   : kImages + QStringLiteral("1/") + parts[2];
+      logged.status = 302;
+      log_.push_back(logged);
+      return http::writeWhole(socket, 302, "text/plain", "moved", "Location: " + next.toUtf8() + "\r\n");
+    }
+    return reply(200, "image/png", profileImage_);
+  }
 
   // Every other route is signed.
   const QMap<QString, QString> oauth = oauthOf(url, authorization);

@@ -25,7 +25,8 @@ namespace standin {
 //   answers an access token once per request token.
 // - GET /1.1/account/verify_credentials.json: signed with the access token; a user record
 //   shaped like the real one, slashes written "\/".
-// - GET /profile_images/<name>: the user's picture (PNG).
+// - GET /profile_images/<name>: the user's picture (PNG); /profile_images/hop/<n>/<name>
+//   redirects to hop n - 1, and hop 0 to the picture.
 // - POST /1.1/statuses/update_with_media.json: signed with the access token (OAuth parameters in
 //   the Authorization header, the multipart body outside the signature); the body is read as
 //   multipart/form-data and kept for the test.
@@ -78,6 +79,9 @@ class TwitterStandin : public QObject {
   // The address written into the user record's profile_image_url_https (the served picture's
   // address unless set); profile_image_url always points at the served picture.
   void setProfileImageHttpsUrl(const QString& url) { profileHttps_ = url; }
+  // The picture's address in the user record leads through this many redirects (302) on this
+  // host before the picture; 0: none.
+  void setProfileImageRedirects(int hops) { pictureHops_ = hops; }
   // An access token the stand-in accepts from the start (a stored one).
   void addAccessToken(const QString& token, const QString& secret);
   void revokeAccessTokens() { access_.clear(); }
@@ -119,6 +123,7 @@ class TwitterStandin : public QObject {
   QString location_ = QStringLiteral("Stuttgart");
   QByteArray profileImage_;
   QString profileHttps_;
+  int pictureHops_ = 0;
   QHash<QString, RequestToken> requests_;
   QHash<QString, QString> access_;
   std::deque<Script> scripts_;
