@@ -142,7 +142,7 @@ void installQtServices(const DeviceProfile& profile, NoticeSink notice) {
   Services::install<ImageCodecs>(std::make_shared<QtImageCodecs>());
   Services::install<UrlOpener>(std::make_shared<OutboxUrlOpener>(outbox));
   Services::install<Http>(std::make_shared<QtHttp>());
-  Services::install<GeolocationKit>(QtGeolocationKit::simulatorDefault());
+  Services::install<GeolocationKit>(QtGeolocationKit::simulatorAt(profile.position));
   Services::install<AccelerometerKit>(std::make_shared<ScriptedAccelerometerKit>());
   Services::install<VideoStreamKit>(std::make_shared<QtVideoStreamKit>());
   Services::install<CameraKit>(cameraKitFor(profile.camera, profile.os));
