@@ -139,10 +139,10 @@ TEST_F(AdjustTest, SlidersFilterOnlyThePhotoAndANewForegroundResetsThem) {
   EXPECT_FALSE(view->bar->visible());
   EXPECT_FALSE(view->contrastBool);
   EXPECT_FALSE(view->contrastCursor->visible());
+  // The sliders that went back to 0 said so: the photo's filter is the identity.
   filter = dynamic_cast<vesto::ColorMatrixFilter*>(view->photo->filter().get());
-  if (filter) {
-    EXPECT_EQ(filter->matrix(), vesto::ColorMatrixFilter::identity());
-  }
+  ASSERT_NE(filter, nullptr);
+  EXPECT_EQ(filter->matrix(), vesto::ColorMatrixFilter::identity());
   // One transform gesture, re-bound, whatever the number of choices.
   const auto* gesture = view->gesture.get();
   choose("foreGround4");
