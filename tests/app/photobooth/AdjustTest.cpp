@@ -6,6 +6,7 @@
 #include "gestures/TransformGesture.h"
 #include "photobooth/Cursor.h"
 #include "vesto/ColorMatrixFilter.h"
+#include "vesto/Renderer.h"
 
 namespace {
 
@@ -183,6 +184,35 @@ TEST_F(AdjustTest, ShareWritesTheCompositeOfTheForegroundsRectangle) {
   const QRgb beside = pic.pixel((centre + QPointF(78, 0)).toPoint());
   EXPECT_EQ(beside & 0xFFFFFF, 0u);
   EXPECT_EQ(qAlpha(beside), 255);
+}
+
+// A photo scaled up over the whole stage shows only through the foreground's rectangle: the bands
+// hide the rest, above and below it on a tall stage, left and right of it on a wider one.
+TEST_F(BoothTest, TheBandsHideThePhotoOutsideTheForeground) {
+  for (const QSize stage : {QSize(640, 1136), QSize(640, 800)}) {
+    SCOPED_TRACE(stage.height());
+    openBooth(stage.width(), stage.height());
+    chooseFirstForeground();
+    auto* view = booth->adjust.get();
+    view->photo->setScale(12);
+    const QRectF f = view->foreGround->getBounds(nullptr);
+    const QRectF covered = view->photo->getBounds(nullptr);
+    // Half-way across each strip outside the rectangle, where there is one.
+    std::vector<QPointF> outside;
+    if (f.top() >= 2) outside.push_back({W / 2, f.top() / 2});
+    if (H - f.bottom() >= 2) outside.push_back({W / 2, (f.bottom() + H) / 2});
+    if (f.left() >= 2) outside.push_back({f.left() / 2, H / 2});
+    if (W - f.right() >= 2) outside.push_back({(f.right() + W) / 2, H / 2});
+    ASSERT_EQ(outside.size(), 2u);
+    QImage shown;
+    vesto::Renderer::render(stage2D(), shown, stage);
+    for (const QPointF& at : outside) {
+      ASSERT_TRUE(covered.contains(at));
+      EXPECT_EQ(shown.pixel(at.toPoint()), 0xFF000000u) << at.x() << "," << at.y();
+    }
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST(ShareMessageTest, TemperatureInShortestFormAndTheFallbacks) {
