@@ -254,6 +254,27 @@ TEST_F(BoothTest, ANewPhotoPassesThroughTheForegroundChoiceAgain) {
   EXPECT_EQ(doc->_photoComponent, nullptr);
 }
 
+// Back on the camera stage takes the preview away before the close begins, not only when the
+// closing screen tidies up.
+TEST_F(BoothTest, BackFromTheCameraStageRemovesThePreviewBeforeTheClose) {
+  openBooth();
+  ASSERT_NE(doc->_photoComponent, nullptr);
+  std::vector<std::string> heard;
+  for (const std::string& type :
+       {PhotoBoothEvents::PhotoBoothEvents_REMOVE, NavEvents::NavEvent_PHOTOBOOTH_STOP, NavEvents::NavEvent_RESUME})
+    stage2D().addEventListener(type, nullptr, "order" + type, [&, type](core::Event&) {
+      heard.push_back(type + (doc->_photoComponent ? " with preview" : ""));
+    });
+  tapOn(booth->backButton.get());
+  pump(50);
+  // The screen manager heard the STOP before this test's listener did: the close (the menu's
+  // RESUME, then the screen's own REMOVE) lies inside it.
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{PhotoBoothEvents::PhotoBoothEvents_REMOVE, NavEvents::NavEvent_RESUME,
+                                      PhotoBoothEvents::PhotoBoothEvents_REMOVE, NavEvents::NavEvent_PHOTOBOOTH_STOP}));
+  EXPECT_EQ(manager().getObjClass("PhotoBooth"), nullptr);
+}
+
 TEST_F(BoothTest, WithoutACameraTheBoothStaysAtItsCameraStage) {
   cameras->supported = false;
   cameras->list.clear();
