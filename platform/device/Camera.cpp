@@ -9,6 +9,7 @@
 #include <QMediaDevices>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <cmath>
@@ -122,7 +123,8 @@ CameraPosition positionOf(const QCameraDevice& d) {
 
 class SyntheticCamera : public Camera {
  public:
-  SyntheticCamera(SyntheticCameraKit::Source source, QString file) : source_(source), file_(std::move(file)) {}
+  SyntheticCamera(SyntheticCameraKit::Source source, QString file, DeviceOs os)
+      : source_(source), file_(std::move(file)), os_(os) {}
   ~SyntheticCamera() override { stop(); }
 
   void setMode(const CaptureMode& mode) override {
@@ -158,13 +160,16 @@ class SyntheticCamera : public Camera {
   QImage currentFrame() const override {
     if (frames_ == 0) return {};
     if (imageFrame_ != frames_ || image_.isNull()) {
-      const QSize size = modeSize(mode_);
+      // What stands before the phone, upright, then read out as its sensor lies.
+      const QSize size = uprightSize();
+      QImage upright;
       if (stream_)
-        image_ = videoFrame(size);
+        upright = videoFrame(size);
       else if (!still_.isNull())
-        image_ = still_.size() == size ? still_ : fill(still_, size);
+        upright = still_.size() == size ? still_ : fill(still_, size);
       else
-        image_ = SyntheticCameraKit::drawScene(size, frameTime_);
+        upright = SyntheticCameraKit::drawScene(size, frameTime_);
+      image_ = SyntheticCameraKit::sensorFrame(upright, os_);
       imageFrame_ = frames_;
     }
     return image_;
@@ -173,6 +178,7 @@ class SyntheticCamera : public Camera {
 
  private:
   double interval() const { return 1000.0 / (mode_.fps > 0 ? mode_.fps : kDefaultFps); }
+  QSize uprightSize() const { return SyntheticCameraKit::uprightSize(modeSize(mode_), os_); }
 
   // The video's picture covering size, cut to it: the stream converts straight to the covering
   // size, which costs less than scaling a full picture afterwards.
@@ -206,7 +212,7 @@ class SyntheticCamera : public Camera {
                          QImageReader::supportedImageFormats().contains(suffix.toLatin1());
     if (picture) {
       // Read and fitted to the frame size on a worker: a large photo takes longer than a frame.
-      const QSize size = modeSize(mode_);
+      const QSize size = uprightSize();
       core::offLoop<QImage>(
           [file = file_, size] {
             QImageReader reader(file);
@@ -241,6 +247,7 @@ class SyntheticCamera : public Camera {
 
   SyntheticCameraKit::Source source_;
   QString file_;
+  DeviceOs os_;
   CaptureMode mode_;
   bool active_ = false;
   double started_ = 0, frameTime_ = 0;
@@ -276,15 +283,16 @@ std::shared_ptr<Camera> QtCameraKit::open(int index) {
   return std::make_shared<QtCamera>(inputs[index]);
 }
 
-SyntheticCameraKit::SyntheticCameraKit(Source source, QString file) : source_(source), file_(std::move(file)) {}
+SyntheticCameraKit::SyntheticCameraKit(Source source, QString file, DeviceOs os)
+    : source_(source), file_(std::move(file)), os_(os) {}
 
-std::shared_ptr<SyntheticCameraKit> SyntheticCameraKit::fromChoice(const QString& choice) {
+std::shared_ptr<SyntheticCameraKit> SyntheticCameraKit::fromChoice(const QString& choice, DeviceOs os) {
   const QString c = choice.trimmed();
   if (c.isEmpty() || c.compare(QLatin1String("scene"), Qt::CaseInsensitive) == 0)
-    return std::make_shared<SyntheticCameraKit>(Source::Scene);
+    return std::make_shared<SyntheticCameraKit>(Source::Scene, QString(), os);
   if (c.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
-    return std::make_shared<SyntheticCameraKit>(Source::None);
-  return std::make_shared<SyntheticCameraKit>(Source::File, c);
+    return std::make_shared<SyntheticCameraKit>(Source::None, QString(), os);
+  return std::make_shared<SyntheticCameraKit>(Source::File, c, os);
 }
 
 std::vector<CameraInfo> SyntheticCameraKit::cameras() const {
@@ -294,7 +302,25 @@ std::vector<CameraInfo> SyntheticCameraKit::cameras() const {
 
 std::shared_ptr<Camera> SyntheticCameraKit::open(int index) {
   if (index != 0 || !isSupported()) return nullptr;
-  return std::make_shared<SyntheticCamera>(source_, file_);
+  return std::make_shared<SyntheticCamera>(source_, file_, os_);
+}
+
+QSize SyntheticCameraKit::uprightSize(QSize frameSize, DeviceOs os) {
+  return os == DeviceOs::Host ? frameSize : frameSize.transposed();
+}
+
+QImage SyntheticCameraKit::sensorFrame(const QImage& upright, DeviceOs os) {
+  if (upright.isNull()) return upright;
+  switch (os) {
+    case DeviceOs::Ios:
+      return upright.transformed(QTransform().rotate(-90));
+    case DeviceOs::Android:
+      // A quarter clockwise, then upside down: the top ends on the right, the left at the bottom.
+      return upright.transformed(QTransform().rotate(90)).mirrored(false, true);
+    case DeviceOs::Host:
+      break;
+  }
+  return upright;
 }
 
 QImage SyntheticCameraKit::drawScene(QSize size, double ms) {
@@ -311,7 +337,7 @@ QImage SyntheticCameraKit::drawScene(QSize size, double ms) {
     const QPointF quad[] = {{x, 0}, {x + band, 0}, {x + band + h, h}, {x + h, h}};
     p.drawPolygon(quad, 4);
   }
-  // A marker in one corner tells the frame's own top left.
+  // A marker in one corner tells the picture's own top left.
   p.setBrush(QColor(0xED, 0xC7, 0x1A));
   p.drawRect(QRectF(0, 0, u / 10, u / 10));
   p.setRenderHint(QPainter::Antialiasing);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/EventDispatcher.h"
+#include "device/DeviceProfile.h"
 
 namespace device {
 
@@ -84,11 +85,13 @@ class QtCameraKit : public CameraKit {
 // - File: a picture, or a video played in a loop, filling the frame (cut to its aspect). A file
 //   that cannot be read gives no frames at all.
 // - None: the phone has no camera (unsupported, no cameras).
+// The frame is delivered as the front sensor of a phone held upright reads it out (sensorFrame):
+// the scene or the file is what stands upright in front of the phone.
 class SyntheticCameraKit : public CameraKit {
  public:
   enum class Source { Scene, File, None };
 
-  explicit SyntheticCameraKit(Source source = Source::Scene, QString file = {});
+  explicit SyntheticCameraKit(Source source = Source::Scene, QString file = {}, DeviceOs os = DeviceOs::Host);
 
   bool isSupported() const override { return source_ != Source::None; }
   std::vector<CameraInfo> cameras() const override;
@@ -96,15 +99,26 @@ class SyntheticCameraKit : public CameraKit {
   std::shared_ptr<Camera> open(int index) override;
 
   // Reads a device profile's camera choice: "" or "scene" (the test scene), "none", or the path
-  // of a picture or video file.
-  static std::shared_ptr<SyntheticCameraKit> fromChoice(const QString& choice);
+  // of a picture or video file; the frames are those of a phone of system os.
+  static std::shared_ptr<SyntheticCameraKit> fromChoice(const QString& choice, DeviceOs os = DeviceOs::Host);
 
-  // The test scene at time ms in a frame of size (exposed for tests and tools).
+  // The test scene at time ms, upright in a picture of size (exposed for tests and tools).
   static QImage drawScene(QSize size, double ms);
+
+  // The size of the upright picture a sensor frame of frameSize holds on system os: the frame's
+  // sides swapped where the sensor lies across the phone.
+  static QSize uprightSize(QSize frameSize, DeviceOs os);
+  // The frame that the front sensor of a phone of system os, held upright, reads out when upright
+  // stands before it. The sensor lies across the phone: on iOS the picture's top comes out at the
+  // frame's left edge (a quarter turn anticlockwise); on Android at its right edge with the
+  // picture's left at the bottom (a reflection across the anti-diagonal). Elsewhere the frame is
+  // the picture.
+  static QImage sensorFrame(const QImage& upright, DeviceOs os);
 
  private:
   Source source_;
   QString file_;
+  DeviceOs os_;
 };
 
 }  // namespace device

@@ -30,6 +30,9 @@ struct DeviceProfile {
   // otherwise; "scene" for the test scene; "none" for a phone without a camera; any other text
   // is a picture or video file the simulated camera shows.
   QString camera;
+  // Where the phone is: empty for the simulator's default recorded drive; the name of another
+  // recorded drive; "LAT,LON" in degrees for a phone standing there; or an NMEA file to replay.
+  QString position;
 };
 
 // "android", "ios" or "host".

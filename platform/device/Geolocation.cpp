@@ -112,6 +112,19 @@ std::shared_ptr<QtGeolocationKit> QtGeolocationKit::simulatorDefault() {
   return nmeaReplay([] { return geodrive::recordedDrive(12); });
 }
 
+std::shared_ptr<QtGeolocationKit> QtGeolocationKit::simulatorAt(const QString& position) {
+  if (position.isEmpty()) return simulatorDefault();
+  if (const geodrive::Route* route = geodrive::findRoute(position))
+    return nmeaReplay([r = *route] { return geodrive::recordedDrive(r, 12); });
+  if (const auto at = geodrive::parseLatLon(position))
+    return nmeaReplay([at = *at] { return geodrive::standingAt(at.latitude, at.longitude, 3600); });
+  QFile f(position);
+  if (f.open(QIODevice::ReadOnly) && f.size() <= geodrive::kMaxRecordingBytes)
+    return nmeaReplay(f.read(geodrive::kMaxRecordingBytes));
+  qWarning("The recorded drive %s cannot be read; the default drive replays instead", qPrintable(position));
+  return simulatorDefault();
+}
+
 std::shared_ptr<Geolocation> QtGeolocationKit::create() {
   if (!supported_) return nullptr;
   QGeoPositionInfoSource* source = factory_();

@@ -84,6 +84,10 @@ class QtGeolocationKit : public GeolocationKit {
   // The simulator's default: the file named by SIM_NMEA_FILE when it is set and readable,
   // otherwise the built-in drive (GeolocationDrive.h).
   static std::shared_ptr<QtGeolocationKit> simulatorDefault();
+  // The simulator at a device profile's position: empty for simulatorDefault(); the name of a
+  // recorded drive (geodrive::routes()); "LAT,LON" for a phone standing there; otherwise an NMEA
+  // file, which the default drive stands in for when it cannot be read.
+  static std::shared_ptr<QtGeolocationKit> simulatorAt(const QString& position);
 
   bool isSupported() const override { return supported_; }
   std::shared_ptr<Geolocation> create() override;

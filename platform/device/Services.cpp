@@ -94,17 +94,17 @@ VideoStreamKit& Services::videoStreams() {
 
 namespace {
 // The host's cameras when there are any; the simulator's otherwise.
-std::shared_ptr<CameraKit> cameraKitFor(const QString& choice) {
+std::shared_ptr<CameraKit> cameraKitFor(const QString& choice, DeviceOs os) {
   if (choice.isEmpty()) {
     auto host = std::make_shared<QtCameraKit>();
     if (host->isSupported()) return host;
   }
-  return SyntheticCameraKit::fromChoice(choice);
+  return SyntheticCameraKit::fromChoice(choice, os);
 }
 }  // namespace
 
 CameraKit& Services::cameras() {
-  return require<CameraKit>([] { return cameraKitFor({}); });
+  return require<CameraKit>([] { return cameraKitFor({}, DeviceOs::Host); });
 }
 
 MailComposer& Services::mailComposer() {
@@ -142,10 +142,10 @@ void installQtServices(const DeviceProfile& profile, NoticeSink notice) {
   Services::install<ImageCodecs>(std::make_shared<QtImageCodecs>());
   Services::install<UrlOpener>(std::make_shared<OutboxUrlOpener>(outbox));
   Services::install<Http>(std::make_shared<QtHttp>());
-  Services::install<GeolocationKit>(QtGeolocationKit::simulatorDefault());
+  Services::install<GeolocationKit>(QtGeolocationKit::simulatorAt(profile.position));
   Services::install<AccelerometerKit>(std::make_shared<ScriptedAccelerometerKit>());
   Services::install<VideoStreamKit>(std::make_shared<QtVideoStreamKit>());
-  Services::install<CameraKit>(cameraKitFor(profile.camera));
+  Services::install<CameraKit>(cameraKitFor(profile.camera, profile.os));
   Services::install<MailComposer>(std::make_shared<OutboxMailComposer>(outbox));
   Services::install<PhotoLibrary>(std::make_shared<OutboxPhotoLibrary>(outbox));
   Services::install<KeyStore>(std::make_shared<QtKeyStore>(keyStoreService(), folders->applicationStorageDirectory()));

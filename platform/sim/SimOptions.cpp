@@ -2,11 +2,14 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
 
 #include "device/Capabilities.h"
+#include "device/GeolocationDrive.h"
 
 namespace sim {
 
@@ -38,6 +41,9 @@ const Option kOptions[] = {
     {"camera", "SIM_CAMERA", "scene|none|file",
      "The phone's camera: the drawn test scene, none, or a picture or video file (default: the host's camera "
      "when it has one, else the test scene)."},
+    {"position", "SIM_POSITION", "drive|LAT,LON|file",
+     "Where the phone is: a recorded drive (munich, the default; vienna; zurich), a place where it stands, "
+     "such as 48.2082,16.3738, or an NMEA file to replay."},
 };
 
 void addOptions(QCommandLineParser& parser) {
@@ -47,6 +53,53 @@ void addOptions(QCommandLineParser& parser) {
     parser.addOption(o.valueName ? QCommandLineOption(QString::fromLatin1(o.name), QString::fromLatin1(o.help),
                                                       QString::fromLatin1(o.valueName))
                                  : QCommandLineOption(QString::fromLatin1(o.name), QString::fromLatin1(o.help)));
+}
+
+// A --position value as the device profile holds it: a drive's name, "LAT,LON" or a file's
+// absolute path, after checking that it names something the simulator can replay.
+std::optional<QString> parsePosition(const QString& value, QString& err) {
+  const QString t = value.trimmed();
+  if (const device::geodrive::Route* route = device::geodrive::findRoute(t)) return QString::fromLatin1(route->name);
+  static const QRegularExpression coordinates(QStringLiteral("^[-+0-9.\\s]+,[-+0-9.\\s]+$"));
+  if (coordinates.match(t).hasMatch()) {
+    const auto at = device::geodrive::parseLatLon(t);
+    if (!at) {
+      err = QStringLiteral(
+                "Bad position \"%1\": use LAT,LON in decimal degrees, latitude -90 to 90 and longitude "
+                "-180 to 180, such as 48.2082,16.3738.")
+                .arg(value);
+      return std::nullopt;
+    }
+    return QStringLiteral("%1,%2").arg(at->latitude, 0, 'g', 10).arg(at->longitude, 0, 'g', 10);
+  }
+  const QFileInfo file(t);
+  if (t.isEmpty() || !file.isFile()) {
+    err = QStringLiteral(
+              "Bad position \"%1\": use a recorded drive (munich, vienna, zurich), LAT,LON such as "
+              "48.2082,16.3738, or an NMEA file.")
+              .arg(value);
+    return std::nullopt;
+  }
+  QFile f(file.absoluteFilePath());
+  if (!f.open(QIODevice::ReadOnly)) {
+    err = QStringLiteral("Cannot read the recorded drive \"%1\": %2.").arg(value, f.errorString());
+    return std::nullopt;
+  }
+  if (f.size() > device::geodrive::kMaxRecordingBytes) {
+    err = QStringLiteral("The recorded drive \"%1\" is larger than %2 MB.")
+              .arg(value)
+              .arg(device::geodrive::kMaxRecordingBytes >> 20);
+    return std::nullopt;
+  }
+  // The check looks at the start of the file only, so that it costs little however long the drive.
+  if (!device::geodrive::firstFix(f.read(qint64(2) << 20))) {
+    err = QStringLiteral(
+              "The recorded drive \"%1\" holds no position fix near its start: it needs NMEA RMC "
+              "sentences with status A, such as $GPRMC,080000.00,A,4812.4920,N,01622.4280,E,...")
+              .arg(value);
+    return std::nullopt;
+  }
+  return file.absoluteFilePath();
 }
 
 }  // namespace
@@ -174,6 +227,11 @@ std::optional<SimOptions> parseOptions(const QStringList& args, const QProcessEn
       out.profile.camera = t.toLower();
     else
       out.profile.camera = QDir(t).absolutePath();
+  }
+  if (auto v = value(kOptions[12])) {
+    auto position = parsePosition(*v, err);
+    if (!position) return std::nullopt;
+    out.profile.position = *position;
   }
   return out;
 }

@@ -29,7 +29,7 @@ QString usageText();
 
 // Reads the options: command line first, then the environment (SIM_OS, SIM_LANG, SIM_SIZE,
 // SIM_ZOOM, SIM_DATA_ROOT, SIM_INSTALL_DIR, SIM_FRAMES, SIM_SCREENSHOT, SIM_AUTO_CLOSE_POPUPS,
-// SIM_EXIT_WHEN_READY, SIM_VIDEO_PLANE, SIM_CAMERA),
+// SIM_EXIT_WHEN_READY, SIM_VIDEO_PLANE, SIM_CAMERA, SIM_POSITION),
 // then the defaults: an Android phone, the host's language, 640x1136, a zoom that fits screenArea
 // in either orientation (0.6 when it is empty), a data root per OS under the user's app data, the
 // executable's folder as the installation folder, popups that wait for the user, a hardware video plane.

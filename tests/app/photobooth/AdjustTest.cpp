@@ -6,6 +6,7 @@
 #include "gestures/TransformGesture.h"
 #include "photobooth/Cursor.h"
 #include "vesto/ColorMatrixFilter.h"
+#include "vesto/Renderer.h"
 
 namespace {
 
@@ -139,10 +140,10 @@ TEST_F(AdjustTest, SlidersFilterOnlyThePhotoAndANewForegroundResetsThem) {
   EXPECT_FALSE(view->bar->visible());
   EXPECT_FALSE(view->contrastBool);
   EXPECT_FALSE(view->contrastCursor->visible());
+  // The sliders that went back to 0 said so: the photo's filter is the identity.
   filter = dynamic_cast<vesto::ColorMatrixFilter*>(view->photo->filter().get());
-  if (filter) {
-    EXPECT_EQ(filter->matrix(), vesto::ColorMatrixFilter::identity());
-  }
+  ASSERT_NE(filter, nullptr);
+  EXPECT_EQ(filter->matrix(), vesto::ColorMatrixFilter::identity());
   // One transform gesture, re-bound, whatever the number of choices.
   const auto* gesture = view->gesture.get();
   choose("foreGround4");
@@ -185,6 +186,35 @@ TEST_F(AdjustTest, ShareWritesTheCompositeOfTheForegroundsRectangle) {
   EXPECT_EQ(qAlpha(beside), 255);
 }
 
+// A photo scaled up over the whole stage shows only through the foreground's rectangle: the bands
+// hide the rest, above and below it on a tall stage, left and right of it on a wider one.
+TEST_F(BoothTest, TheBandsHideThePhotoOutsideTheForeground) {
+  for (const QSize stage : {QSize(640, 1136), QSize(640, 800)}) {
+    SCOPED_TRACE(stage.height());
+    openBooth(stage.width(), stage.height());
+    chooseFirstForeground();
+    auto* view = booth->adjust.get();
+    view->photo->setScale(12);
+    const QRectF f = view->foreGround->getBounds(nullptr);
+    const QRectF covered = view->photo->getBounds(nullptr);
+    // Half-way across each strip outside the rectangle, where there is one.
+    std::vector<QPointF> outside;
+    if (f.top() >= 2) outside.push_back({W / 2, f.top() / 2});
+    if (H - f.bottom() >= 2) outside.push_back({W / 2, (f.bottom() + H) / 2});
+    if (f.left() >= 2) outside.push_back({f.left() / 2, H / 2});
+    if (W - f.right() >= 2) outside.push_back({(f.right() + W) / 2, H / 2});
+    ASSERT_EQ(outside.size(), 2u);
+    QImage shown;
+    vesto::Renderer::render(stage2D(), shown, stage);
+    for (const QPointF& at : outside) {
+      ASSERT_TRUE(covered.contains(at));
+      EXPECT_EQ(shown.pixel(at.toPoint()), 0xFF000000u) << at.x() << "," << at.y();
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST(ShareMessageTest, TemperatureInShortestFormAndTheFallbacks) {
   struct Case {
     QString city;
@@ -222,6 +252,27 @@ TEST_F(BoothTest, ANewPhotoPassesThroughTheForegroundChoiceAgain) {
   pump(50);
   EXPECT_EQ(manager().getObjClass("PhotoBooth"), nullptr);
   EXPECT_EQ(doc->_photoComponent, nullptr);
+}
+
+// Back on the camera stage takes the preview away before the close begins, not only when the
+// closing screen tidies up.
+TEST_F(BoothTest, BackFromTheCameraStageRemovesThePreviewBeforeTheClose) {
+  openBooth();
+  ASSERT_NE(doc->_photoComponent, nullptr);
+  std::vector<std::string> heard;
+  for (const std::string& type :
+       {PhotoBoothEvents::PhotoBoothEvents_REMOVE, NavEvents::NavEvent_PHOTOBOOTH_STOP, NavEvents::NavEvent_RESUME})
+    stage2D().addEventListener(type, nullptr, "order" + type, [&, type](core::Event&) {
+      heard.push_back(type + (doc->_photoComponent ? " with preview" : ""));
+    });
+  tapOn(booth->backButton.get());
+  pump(50);
+  // The screen manager heard the STOP before this test's listener did: the close (the menu's
+  // RESUME, then the screen's own REMOVE) lies inside it.
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{PhotoBoothEvents::PhotoBoothEvents_REMOVE, NavEvents::NavEvent_RESUME,
+                                      PhotoBoothEvents::PhotoBoothEvents_REMOVE, NavEvents::NavEvent_PHOTOBOOTH_STOP}));
+  EXPECT_EQ(manager().getObjClass("PhotoBooth"), nullptr);
 }
 
 TEST_F(BoothTest, WithoutACameraTheBoothStaysAtItsCameraStage) {

@@ -33,9 +33,9 @@ class BoothTest : public ShellTest {
     ShellTest::TearDown();
   }
 
-  void openBooth() {
+  void openBooth(double w = 640, double h = 1136) {
     writeConfig(KORVEL_APP_VERSION, "true", "DE", "en_US");
-    boot();
+    boot(w, h);
     pump();
     NavEvents start(NavEvents::NavEvent_PHOTOBOOTH_START);
     stage2D().dispatchEvent(start);

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <memory>
+#include <optional>
 
 #include "LoopDrain.h"
 #include "core/Clock.h"
@@ -139,6 +140,57 @@ TEST_F(CaptureTest, PreviewTurnAndPhotoThroughTheMatrix) {
       }
       const QPoint in = c.inPhoto(s.frame).toPoint();
       EXPECT_EQ(photo.pixel(in), s.colour) << "photo at " << in.x() << "," << in.y();
+    }
+    p->removeFromParent(true);
+  }
+}
+
+// The mean position of the pixels near colour c in picture (nullopt when there are none).
+std::optional<QPointF> centreOf(const QImage& picture, QRgb c) {
+  double sx = 0, sy = 0;
+  int n = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb p = picture.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(c)) < 10 && std::abs(qGreen(p) - qGreen(c)) < 10 &&
+          std::abs(qBlue(p) - qBlue(c)) < 10) {
+        sx += x;
+        sy += y;
+        ++n;
+      }
+    }
+  if (n == 0) return std::nullopt;
+  return QPointF(sx / n, sy / n);
+}
+
+// The simulator's drawn face stands upright in the preview and in the photo as the adjustment view
+// shows it: its hair lies above its skin, not beside it.
+TEST_F(CaptureTest, TheSimulatedFaceIsUprightInThePreviewAndThePhoto) {
+  constexpr QRgb kHair = 0xFF5A3A22, kSkin = 0xFFF2C9A0;
+  struct Case {
+    const char* os;
+    device::DeviceOs device;
+  } cases[] = {{"IOS", device::DeviceOs::Ios}, {"ANDROID", device::DeviceOs::Android}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.os);
+    device::Services::install<device::CameraKit>(
+        std::make_shared<device::SyntheticCameraKit>(device::SyntheticCameraKit::Source::Scene, QString(), c.device));
+    auto p = preview(c.os);
+    clock->advance(0);  // the first frame
+    ASSERT_TRUE(p->video()->hasPicture());
+    QImage photo = p->takePhoto();
+    ASSERT_FALSE(photo.isNull());
+    // The adjustment view turns the Android photo a quarter back.
+    if (GlobalVars::OS == "ANDROID") photo = photo.transformed(QTransform().rotate(-90));
+    const std::pair<const char*, QImage> shown[] = {{"preview", screen().copy(0, 0, 640, 999)}, {"photo", photo}};
+    for (const auto& [what, picture] : shown) {
+      SCOPED_TRACE(what);
+      const auto hair = centreOf(picture, kHair), skin = centreOf(picture, kSkin);
+      ASSERT_TRUE(hair && skin);
+      // The face's radius is 0.3 of the picture's shorter side; the hair sits about 0.8 of it up.
+      const double r = 0.3 * std::min(picture.width(), picture.height());
+      EXPECT_GT(skin->y() - hair->y(), 0.5 * r);
+      EXPECT_LT(std::abs(skin->x() - hair->x()), 0.15 * r);
     }
     p->removeFromParent(true);
   }

@@ -8,6 +8,7 @@
 #include "Weather.h"
 #include "WeatherReply.h"
 #include "WeatherStandin.h"
+#include "device/GeolocationDrive.h"
 
 namespace {
 
@@ -96,6 +97,46 @@ TEST_F(WeatherStandinTest, TheFirstFixBringsTheWeatherOfThePosition) {
   EXPECT_EQ(req.query.queryItemValue("APPID"), kKey);
   EXPECT_EQ(req.query.queryItemValue("lat"), "48.1372");
   EXPECT_EQ(req.query.queryItemValue("lon"), "11.5756");
+}
+
+// Positions a few kilometres out of five capitals come back as the capital and its country.
+TEST_F(WeatherStandinTest, APositionAbroadBringsTheNearestCityOfItsCountry) {
+  const struct {
+    double lat, lon;
+    const char* city;
+    const char* country;
+  } cases[] = {
+      {48.1103, 16.5697, "Vienna", "AT"},   {47.4581, 8.5555, "Zurich", "CH"},  {41.8003, 12.2389, "Rome", "IT"},
+      {52.3105, 4.7683, "Amsterdam", "NL"}, {40.4983, -3.5676, "Madrid", "ES"},
+  };
+  SensorManager& f = feed();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.city);
+    fixAndWait(c.lat, c.lon);
+    EXPECT_EQ(client->lastStatus, 200);
+    EXPECT_EQ(f.city, c.city);
+    EXPECT_EQ(GlobalVars::currentCountrieFromGps, c.country);
+  }
+}
+
+// Every fix of the hour of each recorded drive that comes with the simulator lies in its country.
+TEST(RecordedDrivesTest, EachDriveStaysInItsCountry) {
+  const std::pair<const char*, const char*> drives[] = {{"munich", "DE"}, {"vienna", "AT"}, {"zurich", "CH"}};
+  for (const auto& [name, country] : drives) {
+    SCOPED_TRACE(name);
+    const device::geodrive::Route* route = device::geodrive::findRoute(name);
+    ASSERT_NE(route, nullptr);
+    const QList<QByteArray> lines = device::geodrive::recordedDrive(*route, 12).split('\n');
+    int fixes = 0;
+    for (const QByteArray& line : lines) {
+      const auto fix = device::geodrive::firstFix(line);
+      if (!fix) continue;
+      ++fixes;
+      ASSERT_EQ(WeatherStandin::derived(fix->latitude, fix->longitude).country, country)
+          << fix->latitude << "," << fix->longitude;
+    }
+    EXPECT_EQ(fixes, 12 * device::geodrive::kCycleSeconds);
+  }
 }
 
 TEST_F(WeatherStandinTest, ScriptedRepliesInTurn) {

@@ -1,16 +1,26 @@
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
 #include "../navigation/MenuFixture.h"
+#include "SensorManager.h"
+#include "WeatherClient.h"
+#include "WeatherStandin.h"
+#include "button/PictureButton.h"
 #include "configuration/ConfigComponent.h"
 #include "configuration/CountryChooser.h"
 #include "configuration/CountryComponent.h"
 #include "configuration/CountryTableLoader.h"
-#include "button/PictureButton.h"
 #include "controls/List.h"
 #include "controls/ScrollContainer.h"
 #include "device/Fakes.h"
+#include "device/GeolocationDrive.h"
+#include "device/GeolocationFake.h"
+#include "globalvars/ServiceSettings.h"
 #include "locale/CatalogueText.h"
 #include "safety/AboutAccident.h"
 #include "safety/AboutCare.h"
 #include "safety/CountryChooserForNumber.h"
+#include "safety/SafetyHelper.h"
 
 namespace {
 
@@ -260,6 +270,52 @@ TEST_F(SafetyCallTest, InfoButtonsOpenTheAssistanceScreensInTheCurrentLanguage) 
     stage2D().removeEventListener(stop, nullptr, "s");
     frames(2);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The phone on the simulator's recorded drive in Austria, the installed country table and the
+// weather stand-in over loopback: the police button dials the Austrian police.
+TEST_F(SafetyCallTest, OnTheDriveInAustriaThePoliceButtonDialsTheAustrianPolice) {
+  auto geo = std::make_shared<device::fake::FakeGeolocationKit>();
+  device::Services::install<device::GeolocationKit>(geo);
+  device::Services::install<WeatherClient>(std::make_shared<QtWeatherClient>());
+  popups.clear();
+  bootMenu();  // the installed table, not the test's own
+  ASSERT_EQ(SafetyHelper::getPolice("AT"), "133");
+  // After the start, which reads the installed service settings.
+  standin::WeatherStandin weather;
+  ASSERT_TRUE(weather.listen(0));
+  struct Cleanup {
+    ~Cleanup() {
+      SensorManager::reset();
+      ServiceSettings::WEATHER_URL.clear();
+      ServiceSettings::WEATHER_KEY.clear();
+    }
+  } cleanup;
+  ServiceSettings::WEATHER_URL = weather.baseUrl();
+  ServiceSettings::WEATHER_KEY = QStringLiteral("0123456789abcdef0123456789abcdef");
+  SensorManager::reset();
+
+  const auto start = device::geodrive::firstFix(
+      device::geodrive::recordedDrive(*device::geodrive::findRoute(QStringLiteral("vienna")), 1));
+  ASSERT_TRUE(start);
+  SensorManager::instance();
+  ASSERT_NE(geo->last(), nullptr);
+  device::GeolocationFix fix;
+  fix.latitude = start->latitude;
+  fix.longitude = start->longitude;
+  fix.speed = 0;
+  geo->last()->sendFix(fix);
+  QDeadlineTimer limit(5000);
+  while (GlobalVars::currentCountrieFromGps.isNull() && !limit.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  ASSERT_EQ(GlobalVars::currentCountrieFromGps, "AT");
+
+  tapService(0);
+  EXPECT_EQ(outcome(), "tel:133");
 }
 
 }  // namespace

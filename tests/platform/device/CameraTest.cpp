@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QMediaPlayer>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -94,6 +95,55 @@ TEST_F(SyntheticCameraTest, APictureFileFillsTheFrameAndAnUnreadableOneGivesNone
   QCoreApplication::processEvents();
   clock->advance(1000);
   EXPECT_EQ(broken->frameNumber(), 0u);
+}
+
+// A picture stands upright before the phone: on iOS and Android its frame comes out as the front
+// sensor, lying across the phone, reads it; elsewhere the frame is the picture. A portrait picture
+// in four coloured quarters fills the upright view whole.
+TEST_F(SyntheticCameraTest, APictureFileComesOutAsTheSensorOfAnUprightPhoneReadsIt) {
+  constexpr QRgb kTopLeft = 0xFFFF0000, kTopRight = 0xFF00FF00, kBottomLeft = 0xFF0000FF, kBottomRight = 0xFFFFFF00;
+  QTemporaryDir dir;
+  const QString path = dir.filePath("portrait.png");
+  QImage picture(300, 600, QImage::Format_ARGB32);
+  {
+    QPainter p(&picture);
+    p.fillRect(0, 0, 150, 300, QColor::fromRgba(kTopLeft));
+    p.fillRect(150, 0, 150, 300, QColor::fromRgba(kTopRight));
+    p.fillRect(0, 300, 150, 300, QColor::fromRgba(kBottomLeft));
+    p.fillRect(150, 300, 150, 300, QColor::fromRgba(kBottomRight));
+  }
+  ASSERT_TRUE(picture.save(path));
+  struct Case {
+    const char* name;
+    device::DeviceOs os;
+    // The frame's corners: top left, top right, bottom left, bottom right.
+    QRgb corners[4];
+  } cases[] = {
+      {"ios: the picture's top at the frame's left",
+       device::DeviceOs::Ios,
+       {kTopRight, kBottomRight, kTopLeft, kBottomLeft}},
+      {"android: its top at the right, its left at the bottom",
+       device::DeviceOs::Android,
+       {kBottomRight, kTopRight, kBottomLeft, kTopLeft}},
+      {"host: the picture cut to the frame", device::DeviceOs::Host, {kTopLeft, kTopRight, kBottomLeft, kBottomRight}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto camera = device::SyntheticCameraKit::fromChoice(path, c.os)->open(0);
+    camera->setMode({200, 100, 10, 0, 100});
+    camera->start();
+    const QDeadlineTimer deadline(10000);
+    while (camera->frameNumber() == 0 && !deadline.hasExpired()) {
+      QCoreApplication::processEvents();
+      clock->advance(0);
+    }
+    ASSERT_GT(camera->frameNumber(), 0u);
+    const QImage frame = camera->currentFrame();
+    ASSERT_EQ(frame.size(), QSize(200, 100));
+    const QPoint at[] = {{10, 10}, {189, 10}, {10, 89}, {189, 89}};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(frame.pixel(at[i]), c.corners[i]) << "corner " << i;
+    camera->stop();
+  }
 }
 
 // A video file plays in a loop as the camera picture, cut to the frame's size.

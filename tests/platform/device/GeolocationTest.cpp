@@ -136,6 +136,33 @@ TEST(GeolocationDrive, QtReadsEveryPositionOfTheDrive) {
   for (int t : {0, 100, 195, 250}) EXPECT_NEAR(speeds[t], device::geodrive::cycleSpeed(t), 0.01) << t;
 }
 
+// Qt reads each drive from where its route starts, and a place to stand as fixes there at speed 0.
+TEST(GeolocationDrive, DrivesStartAtTheirRoutesAndAPlaceStandsStill) {
+  NmeaParser parser;
+  auto fixesOf = [&](const QByteArray& nmea) {
+    std::vector<QGeoPositionInfo> out;
+    for (const QByteArray& line : nmea.split('\n')) {
+      QGeoPositionInfo info;
+      if (line.startsWith("$GPRMC") && parser.read(line + '\n', info)) out.push_back(info);
+    }
+    return out;
+  };
+  for (const auto& route : device::geodrive::routes()) {
+    SCOPED_TRACE(route.name);
+    const auto fixes = fixesOf(device::geodrive::recordedDrive(route, 1));
+    ASSERT_EQ(fixes.size(), static_cast<std::size_t>(device::geodrive::kCycleSeconds));
+    EXPECT_NEAR(fixes[0].coordinate().latitude(), route.latitude, 0.001);
+    EXPECT_NEAR(fixes[0].coordinate().longitude(), route.longitude, 0.001);
+  }
+  const auto standing = fixesOf(device::geodrive::standingAt(-33.8688, 151.2093, 5));
+  ASSERT_EQ(standing.size(), 5u);
+  for (const auto& f : standing) {
+    EXPECT_NEAR(f.coordinate().latitude(), -33.8688, 1e-4);
+    EXPECT_NEAR(f.coordinate().longitude(), 151.2093, 1e-4);
+    EXPECT_EQ(f.attribute(QGeoPositionInfo::GroundSpeed), 0);
+  }
+}
+
 TEST(GeolocationServices, TheDefaultIsTheRecordedDrive) {
   device::Services::reset();
   EXPECT_TRUE(device::Services::geolocation().isSupported());

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <optional>
 
 #include "device/Capabilities.h"
+#include "device/GeolocationDrive.h"
 #include "sim/SimOptions.h"
 
 namespace {
@@ -127,6 +130,64 @@ TEST(SimOptionsTest, CameraIsTheSceneNoneOrAFile) {
   QString error;
   EXPECT_FALSE(parse({"--camera", " "}, {}, {}, &error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A recorded drive, a place to stand or an NMEA file that holds a fix; anything else is refused
+// with a reason.
+TEST(SimOptionsTest, PositionIsADriveAPlaceOrAnNmeaFileWithAFix) {
+  QTemporaryDir dir;
+  auto write = [&](const char* name, const QByteArray& content) {
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    return f.fileName();
+  };
+  const QString drive = write("drive.nmea", device::geodrive::standingAt(47.0707, 15.4395, 3));
+  // A fix with a wrong checksum, one without a valid status and a latitude past the pole.
+  const QString noFix = write("nofix.nmea",
+                              "$GPRMC,080000.00,A,4812.4920,N,01622.4280,E,0.00,0.0,010624,,,A*00\r\n"
+                              "$GPRMC,080001.00,V,4812.4920,N,01622.4280,E,0.00,0.0,010624,,,A*78\r\n"
+                              "$GPRMC,080002.00,A,9512.4920,N,01622.4280,E,0.00,0.0,010624,,,A*6C\r\n"
+                              "garbage\n");
+  // A good start, then more than the simulator reads.
+  const QString huge = write("huge.nmea", device::geodrive::standingAt(47.0707, 15.4395, 3));
+  ASSERT_TRUE(QFile(huge).resize(device::geodrive::kMaxRecordingBytes + 1));
+  struct Case {
+    QString value;
+    std::optional<QString> position;  // nullopt: refused
+  } cases[] = {
+      {"vienna", "vienna"},
+      {"Zurich", "zurich"},
+      {" 48.2082 , 16.3738 ", "48.2082,16.3738"},
+      {"-33.8688,151.2093", "-33.8688,151.2093"},
+      {"91,0", std::nullopt},
+      {"48.2,181", std::nullopt},
+      {"48.2;16.3", std::nullopt},
+      {"", std::nullopt},
+      {"atlantis", std::nullopt},
+      {dir.path(), std::nullopt},
+      {noFix, std::nullopt},
+      {huge, std::nullopt},
+      {drive, drive},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.toStdString());
+    QString error;
+    const auto o = parse({"--position", c.value}, {}, {}, &error);
+    ASSERT_EQ(o.has_value(), c.position.has_value()) << error.toStdString();
+    if (o)
+      EXPECT_EQ(o->profile.position, *c.position);
+    else
+      EXPECT_FALSE(error.isEmpty());
+  }
+  QProcessEnvironment env;
+  env.insert(QStringLiteral("SIM_POSITION"), QStringLiteral("vienna"));
+  EXPECT_EQ(parse({}, env)->profile.position, QStringLiteral("vienna"));
+  EXPECT_TRUE(parse({})->profile.position.isEmpty());
 }
 
 }  // namespace

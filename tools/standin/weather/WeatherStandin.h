@@ -16,8 +16,9 @@ namespace standin {
 // A local stand-in of the weather service. Listens on 127.0.0.1 and answers the current-weather
 // request "GET /data/2.5/weather?mode=xml&units=metric&APPID=<key>&lat=<lat>&lon=<lon>" with an
 // XML document in metric units, from replies a test scripts or, without a script, from replies
-// derived from the position (the nearest of a few cities, a condition and a temperature that
-// depend only on the position). It can be scripted to fail.
+// derived from the position (the nearest of the capitals and large cities of the countries the
+// app knows, a condition and a temperature that depend only on the position). It can be scripted
+// to fail.
 class WeatherStandin : public QObject {
  public:
   // What one answer holds.
