@@ -49,22 +49,32 @@ cleanup() {
   rm -rf "${work}"
 }
 trap cleanup EXIT
+# A signal ends the script through its exit, so that the clean-up runs then too.
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 
-# Starts a stand-in on a free port and prints the port (waits at most 10 s for "listening N").
+# Starts a stand-in on a free port and stores the port in the variable named by $1 (waits at
+# most 10 s for "listening N"). It runs in this shell, not in a $(...) subshell, so that its
+# process id reaches the clean-up list.
 start_standin() {
-  local log="${work}/standin-$$-${RANDOM}.log"
+  local port_var="$1"
+  shift
+  local log="${work}/standin-${port_var}.log"
   "$@" --port 0 >"${log}" 2>&1 &
   pids+=("$!")
   for _ in $(seq 100); do
-    if grep -q '^listening ' "${log}"; then sed -n 's/^listening //p' "${log}"; return 0; fi
+    if grep -q '^listening ' "${log}"; then
+      printf -v "${port_var}" '%s' "$(sed -n 's/^listening //p' "${log}")"
+      return 0
+    fi
     sleep 0.1
   done
   echo "start_bench.sh: $1 did not start" >&2
   cat "${log}" >&2
   return 1
 }
-content_port="$(start_standin "${content_standin}" --content "${build}/standin_content")"
-weather_port="$(start_standin "${weather_standin}")"
+start_standin content_port "${content_standin}" --content "${build}/standin_content"
+start_standin weather_port "${weather_standin}"
 export KORVEL_SERVER_URL="http://127.0.0.1:${content_port}/wendrix/rest/"
 export KORVEL_WEATHER_URL="http://127.0.0.1:${weather_port}"
 

@@ -6,7 +6,7 @@ PKGS=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-positioning-dev libqt6positioning6-plugins
   qt6-sensors-dev qt6-httpserver-dev qt6-websockets-dev libqt6svg6
-  qt6-networkauth-dev libsodium-dev qtkeychain-qt6-dev
+  qt6-networkauth-dev libsodium-dev qtkeychain-qt6-dev libpng-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav ffmpeg
   xvfb xauth fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev curl openssl
   clang-14 libclang-rt-14-dev

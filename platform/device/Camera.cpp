@@ -369,4 +369,14 @@ QImage SyntheticCameraKit::drawScene(QSize size, double ms) {
   return image;
 }
 
+DeferredCameraKit::DeferredCameraKit(std::function<std::shared_ptr<CameraKit>()> make) : make_(std::move(make)) {}
+
+CameraKit& DeferredCameraKit::kit() const {
+  if (!kit_) {
+    kit_ = make_ ? make_() : nullptr;
+    if (!kit_) kit_ = std::make_shared<SyntheticCameraKit>(SyntheticCameraKit::Source::None);
+  }
+  return *kit_;
+}
+
 }  // namespace device

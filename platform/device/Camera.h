@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +120,27 @@ class SyntheticCameraKit : public CameraKit {
   Source source_;
   QString file_;
   DeviceOs os_;
+};
+
+// A kit that is made when a camera is first asked about, not when the kit is installed: finding
+// the host's cameras starts the host's multimedia backend, which takes tens of milliseconds, and
+// a run that never opens the camera need not pay for it. make is called once, on the first call
+// of any member, and every call is answered by the kit it made (a phone without a camera when
+// make gives nothing).
+class DeferredCameraKit : public CameraKit {
+ public:
+  explicit DeferredCameraKit(std::function<std::shared_ptr<CameraKit>()> make);
+
+  bool isSupported() const override { return kit().isSupported(); }
+  std::vector<CameraInfo> cameras() const override { return kit().cameras(); }
+  int defaultIndex() const override { return kit().defaultIndex(); }
+  std::shared_ptr<Camera> open(int index) override { return kit().open(index); }
+
+ private:
+  CameraKit& kit() const;
+
+  std::function<std::shared_ptr<CameraKit>()> make_;
+  mutable std::shared_ptr<CameraKit> kit_;
 };
 
 }  // namespace device

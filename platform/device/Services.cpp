@@ -1,6 +1,7 @@
 #include "device/Services.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <unordered_map>
 
 namespace device {
@@ -93,13 +94,30 @@ VideoStreamKit& Services::videoStreams() {
 }
 
 namespace {
+// On Linux every camera that Qt Multimedia can reach (through V4L2, libcamera or PipeWire) has a
+// video device node: a host without one has no camera, and the multimedia backend is not started
+// to learn that. Elsewhere only the backend knows.
+bool hostMayHaveCamera() {
+#ifdef Q_OS_LINUX
+  return !QDir(QStringLiteral("/dev")).entryList({QStringLiteral("video*")}, QDir::System).isEmpty();
+#else
+  return true;
+#endif
+}
+
 // The host's cameras when there are any; the simulator's otherwise.
 std::shared_ptr<CameraKit> cameraKitFor(const QString& choice, DeviceOs os) {
-  if (choice.isEmpty()) {
+  if (choice.isEmpty() && hostMayHaveCamera()) {
     auto host = std::make_shared<QtCameraKit>();
     if (host->isSupported()) return host;
   }
   return SyntheticCameraKit::fromChoice(choice, os);
+}
+
+// The same, chosen when the app first asks for a camera: the start does not wait for the host's
+// multimedia backend.
+std::shared_ptr<CameraKit> deferredCameraKitFor(const QString& choice, DeviceOs os) {
+  return std::make_shared<DeferredCameraKit>([choice, os] { return cameraKitFor(choice, os); });
 }
 }  // namespace
 
@@ -145,7 +163,7 @@ void installQtServices(const DeviceProfile& profile, NoticeSink notice) {
   Services::install<GeolocationKit>(QtGeolocationKit::simulatorAt(profile.position));
   Services::install<AccelerometerKit>(std::make_shared<ScriptedAccelerometerKit>());
   Services::install<VideoStreamKit>(std::make_shared<QtVideoStreamKit>());
-  Services::install<CameraKit>(cameraKitFor(profile.camera, profile.os));
+  Services::install<CameraKit>(deferredCameraKitFor(profile.camera, profile.os));
   Services::install<MailComposer>(std::make_shared<OutboxMailComposer>(outbox));
   Services::install<PhotoLibrary>(std::make_shared<OutboxPhotoLibrary>(outbox));
   Services::install<KeyStore>(std::make_shared<QtKeyStore>(keyStoreService(), folders->applicationStorageDirectory()));

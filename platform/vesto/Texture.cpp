@@ -31,8 +31,10 @@ std::shared_ptr<Texture> Texture::fromFile(const QString& path) {
   if (path.isEmpty()) return nullptr;
   QImageReader reader(path);
   reader.setAutoTransform(true);
-  const QImage image = reader.read();
+  QImage image = reader.read();
   if (image.isNull()) return nullptr;
+  // Converted where it lies: no second buffer of the picture's size to allocate and fill.
+  image.convertTo(kFormat);
   return fromImage(image);
 }
 

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "Look.h"
+#include "Png.h"
 
 namespace look {
 
@@ -1206,7 +1207,8 @@ bool writePng(const QImage& image, const QString& path) {
     err() << "assetgen: cannot open " << path << ": " << file.errorString() << Qt::endl;
     return false;
   }
-  if (!image.save(&file, "PNG")) {
+  const QByteArray png = encodePng(image);
+  if (png.isEmpty() || file.write(png) != png.size()) {
     err() << "assetgen: cannot encode " << path << Qt::endl;
     file.cancelWriting();
     return false;

@@ -70,6 +70,22 @@ TEST_F(SyntheticCameraTest, SceneFramesComeInTheModeSizeAtItsRate) {
   EXPECT_EQ(frames, 26);
 }
 
+// The kit is made at the first question, once, and answers every later one.
+TEST_F(SyntheticCameraTest, ADeferredKitIsMadeOnFirstUseOnly) {
+  int made = 0;
+  device::DeferredCameraKit kit([&made] {
+    ++made;
+    return device::SyntheticCameraKit::fromChoice("scene");
+  });
+  EXPECT_EQ(made, 0);
+  EXPECT_TRUE(kit.isSupported());
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(kit.cameras().size(), 1u);
+  EXPECT_EQ(kit.defaultIndex(), 0);
+  EXPECT_NE(kit.open(0), nullptr);
+  EXPECT_EQ(made, 1);
+}
+
 TEST_F(SyntheticCameraTest, APictureFileFillsTheFrameAndAnUnreadableOneGivesNone) {
   QTemporaryDir dir;
   const QString path = dir.filePath("face.png");

@@ -52,6 +52,8 @@ TEST_F(ServicesTest, QtServicesFollowTheProfile) {
   EXPECT_EQ(Services::capabilities().language(), QStringLiteral("de"));
   EXPECT_TRUE(Services::folders().documentsDirectory().startsWith(root.path()));
   EXPECT_NE(Services::network(), nullptr);
+  // The camera is chosen when the app first asks for one, not while the app starts.
+  EXPECT_NE(dynamic_cast<device::DeferredCameraKit*>(&Services::cameras()), nullptr);
 }
 
 }  // namespace
