@@ -1,4 +1,5 @@
 #include <QFileInfo>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -648,13 +649,35 @@ TEST_F(SynchroTest, ListsThatCannotBeStoredEndTheRunAsFailedBeforeAnythingMoves)
   EXPECT_EQ(filesIn(DataStorage::filePrivate()), (QStringList{"a1.png", "medias.xml", "rules.xml"}));
 }
 
+// The requests the app sends, counted before Qt's network layer: that layer may send a request
+// again on a fresh connection when the server has just closed the one it went out on, and the
+// stand-in would count both.
+class CountingHttp : public device::Http {
+ public:
+  std::unique_ptr<device::HttpTransfer> send(const device::HttpRequest& request,
+                                             device::HttpHandlers handlers) override {
+    sent.push_back(request.url.path());
+    return inner.send(request, std::move(handlers));
+  }
+  void addCaCertificates(const QList<QSslCertificate>& certificates) override { inner.addCaCertificates(certificates); }
+  int count(const QString& pathSuffix) const {
+    return static_cast<int>(
+        std::count_if(sent.begin(), sent.end(), [&](const QString& p) { return p.endsWith(pathSuffix); }));
+  }
+
+  std::vector<QString> sent;
+
+ private:
+  device::QtHttp inner;
+};
+
 // Download failures across a run of four files.
 struct DownloadFailure {
   const char* name;
   std::vector<std::pair<int, int>> failures;  // media id, times its requests fail
   Failure failure;
   bool succeeds;
-  std::vector<std::pair<int, int>> requests;  // media id, data requests expected
+  std::vector<std::pair<int, int>> operations;  // media id, download operations expected (first start and restarts)
 };
 
 TEST_F(SynchroTest, ARunToleratesFiveRestartsOverAllItsFilesAndEndsOnTheSixthFailure) {
@@ -667,21 +690,21 @@ TEST_F(SynchroTest, ARunToleratesFiveRestartsOverAllItsFilesAndEndsOnTheSixthFai
       {"cut chunks", {{2, 1}}, Failure::ChunkedCut, true, {{2, 2}}},
       {"no announced length", {{2, 1}}, Failure::NoLength, true, {{2, 2}}},
       {"a whole chunked body is accepted", {{2, 1}}, Failure::Chunked, true, {{2, 1}}},
-      {"redirect", {{2, 1}}, Failure::Redirect, true, {{2, 2}}},
+      {"redirect", {{2, 1}}, Failure::Redirect, true, {{2, 1}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    auto http = std::make_shared<CountingHttp>();
+    device::Services::install<device::Http>(http);
     for (const QString& f : filesIn(DataStorage::filePrivate())) QFile::remove(priv(f));
     server.clearScripts();
     server.setMedia({media(1, "a1"), media(2, "b2"), media(3, "c3"), media(4, "d4")});
-    std::map<int, int> base;
-    for (int id = 1; id <= 4; ++id) base[id] = server.count("secured/medias/data/" + QString::number(id));
     for (const auto& [id, times] : c.failures) server.script(Route::Data, c.failure, times, id);
 
     RunResult r = run();
     ASSERT_TRUE(r.completed);
-    for (const auto& [id, n] : c.requests)
-      EXPECT_EQ(server.count("secured/medias/data/" + QString::number(id)) - base[id], n) << "media " << id;
+    for (const auto& [id, n] : c.operations)
+      EXPECT_EQ(http->count("secured/medias/data/" + QString::number(id)), n) << "media " << id;
     if (c.succeeds) {
       EXPECT_EQ(popups, std::vector<QString>{wifi()});
       for (int id = 1; id <= 4; ++id)
