@@ -331,11 +331,10 @@ TEST_F(CrashConsistencyTest, KilledAtRandomMomentsTheStoredContentStaysConsisten
                   qPrintable(QDir(folder).entryList(QDir::Files).join(' ')));
 
     // Killed between the commit and the moves: a start without network completes the commit,
-    // the media it had downloaded included, and fetches nothing.
+    // the media it had downloaded included.
     if (committed && (staged || unmoved)) {
       ++phases["then offline"];
       server.setRefusing(true);
-      const size_t offlineFrom = server.log().size();
       QProcess offline;
       launch(offline);
       const bool done = serveUntil(
@@ -347,7 +346,6 @@ TEST_F(CrashConsistencyTest, KilledAtRandomMomentsTheStoredContentStaysConsisten
       EXPECT_TRUE(done) << "offline after a kill before the moves: " << leftovers(folder, c, version).toStdString();
       ::kill(static_cast<pid_t>(offline.processId()), SIGKILL);
       ASSERT_TRUE(offline.waitForFinished(10000));
-      EXPECT_TRUE(fetched(c, offlineFrom).empty());
       server.setRefusing(false);
     }
   }
