@@ -19,9 +19,12 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "InterfaceManager.h"
@@ -172,9 +175,6 @@ bool peakResetWorks() {
   return statusMb("VmHWM") - base >= 30 && resetPeak() && statusMb("VmHWM") - base < 30;
 }
 
-// Mean wall time of one iteration of each timed benchmark, for the closing comparison.
-double appMs = 0, curlMs = 0, curlNullMs = 0;
-
 struct Fixture {
   QTemporaryDir content;
   std::unique_ptr<Server> server;
@@ -198,27 +198,22 @@ void BM_SynchroniseFiftyMediaOfTwoMB(benchmark::State& state) {
     return;
   }
   App app;
-  QElapsedTimer t;
-  qint64 ns = 0;
   for (auto _ : state) {
     state.PauseTiming();
     app.clear();
     state.ResumeTiming();
-    t.start();
     if (!app.sync(f.server->base())) {
       state.SkipWithError("the synchronisation failed");
       return;
     }
-    ns += t.nsecsElapsed();
   }
   if (app.filesOfSize(kSize) != kCount) state.SkipWithError("the media did not all arrive");
-  appMs = ns / 1e6 / double(state.iterations());
   state.SetBytesProcessed(state.iterations() * kCount * kSize);
 }
 
 // curl fetching the 50 files in one process; toNull sends every body to /dev/null, otherwise
 // each run writes into a folder of its own made just before it.
-void curlFifty(benchmark::State& state, bool toNull, double& meanMs) {
+void curlFifty(benchmark::State& state, bool toNull) {
   Fixture& f = fiftyFiles();
   const QString curl = QStandardPaths::findExecutable("curl");
   if (!f.ok || curl.isEmpty()) {
@@ -227,8 +222,6 @@ void curlFifty(benchmark::State& state, bool toNull, double& meanMs) {
   }
   QTemporaryDir scratch;
   int run = 0;
-  QElapsedTimer t;
-  qint64 ns = 0;
   for (auto _ : state) {
     state.PauseTiming();
     // The files of the run before go first, as the app's folder is emptied before each of its runs.
@@ -241,20 +234,17 @@ void curlFifty(benchmark::State& state, bool toNull, double& meanMs) {
            << f.server->base() + QString("secured/medias/data/%1").arg(i);
     QProcess p;
     state.ResumeTiming();
-    t.start();
     p.start(curl, args);
     if (!p.waitForFinished(300000) || p.exitCode() != 0) {
       state.SkipWithError("curl failed");
       return;
     }
-    ns += t.nsecsElapsed();
   }
-  meanMs = ns / 1e6 / double(state.iterations());
   state.SetBytesProcessed(state.iterations() * kCount * kSize);
 }
 
-void BM_CurlFiftyMediaOfTwoMBIntoAFreshFolder(benchmark::State& state) { curlFifty(state, false, curlMs); }
-void BM_CurlFiftyMediaOfTwoMBToDevNull(benchmark::State& state) { curlFifty(state, true, curlNullMs); }
+void BM_CurlFiftyMediaOfTwoMBIntoAFreshFolder(benchmark::State& state) { curlFifty(state, false); }
+void BM_CurlFiftyMediaOfTwoMBToDevNull(benchmark::State& state) { curlFifty(state, true); }
 
 double addedPeakMb = -1;
 
@@ -285,6 +275,33 @@ void BM_PeakMemoryOfOneMediaOf200MB(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kLarge);
 }
 
+// The console report, keeping the time of one iteration of every repetition of each benchmark
+// (by its function name, in its unit) for the closing comparison. Google Benchmark calls a
+// benchmark more than once to settle its iteration count; only the runs it reports count.
+class KeepingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+        times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+    ConsoleReporter::ReportRuns(runs);
+  }
+  // The median over the repetitions of the benchmark; 0 when it reported none.
+  double median(const std::string& name) const {
+    auto it = times.find(name);
+    if (it == times.end() || it->second.empty()) return 0;
+    std::vector<double> v = it->second;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  }
+  size_t repetitions(const std::string& name) const {
+    auto it = times.find(name);
+    return it == times.end() ? 0 : it->second.size();
+  }
+  std::map<std::string, std::vector<double>> times;
+};
+
 }  // namespace
 
 BENCHMARK(BM_SynchroniseFiftyMediaOfTwoMB)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
@@ -296,12 +313,19 @@ int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication qapp(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  KeepingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  // Medians over the repetitions (--benchmark_repetitions=N), not the last one's mean.
+  const char* appName = "BM_SynchroniseFiftyMediaOfTwoMB";
+  const double appMs = reporter.median(appName);
+  const double curlMs = reporter.median("BM_CurlFiftyMediaOfTwoMBIntoAFreshFolder");
+  const double curlNullMs = reporter.median("BM_CurlFiftyMediaOfTwoMBToDevNull");
   if (appMs > 0 && curlMs > 0)
-    std::printf("\n50 media of 2 MB: app %.1f ms, curl into a fresh folder %.1f ms (the best the other side does "
-                "for the same work), app/curl %.2fx (target <= 1.15x)\n",
-                appMs, curlMs, appMs / curlMs);
+    std::printf(
+        "\n50 media of 2 MB, medians of %zu repetitions: app %.1f ms, curl into a fresh folder %.1f ms (the "
+        "best the other side does for the same work), app/curl %.2fx (target <= 1.15x)\n",
+        reporter.repetitions(appName), appMs, curlMs, appMs / curlMs);
   if (curlNullMs > 0)
     std::printf("floor: curl to /dev/null %.1f ms (transfer alone, nothing written), app/floor %.2fx\n", curlNullMs,
                 appMs > 0 ? appMs / curlNullMs : 0.0);

@@ -9,8 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${FUZZ_SECONDS:-30}"
-all_targets=(rules medias config countries catalogue weather nav download videoprobe)
-all_targets+=(share particles)
+all_targets=(rules medias config countries catalogue weather nav download videoprobe share particles pending)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 

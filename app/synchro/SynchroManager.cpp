@@ -20,6 +20,7 @@
 #include "locale/LocaleManager.h"
 #include "nativeExtensions/MyQuabrioANE.h"
 #include "synchro/MediaDownloadOperation.h"
+#include "synchro/PendingFinish.h"
 #include "synchro/SynchroDownloader.h"
 #include "synchro/rules/XmlFields.h"
 
@@ -64,15 +65,6 @@ bool looksLikeMediaList(const core::xml::Tree& doc) {
 
 QString privatePath(const QString& name) { return QDir(DataStorage::filePrivate()).filePath(name); }
 
-// True when name is a media file name as the app stores one: fileId + "." + extension, both
-// safe names, not one of the app's own files. Nothing else may be deleted by name.
-bool isStoredMediaName(const QString& name) {
-  const QStringList parts = name.split(QLatin1Char('.'));
-  if (parts.size() != 2) return false;
-  const MediaVo probe(parts[1], parts[0]);
-  return probe.hasSafeNames() && probe.storedFileName() == name;
-}
-
 // The stored file names a media list names, read without filling MEDIAS_DICT.
 QSet<QString> listedNames(const core::xml::Tree& doc) {
   QSet<QString> out;
@@ -81,6 +73,33 @@ QSet<QString> listedNames(const core::xml::Tree& doc) {
     if (m.hasSafeNames()) out.insert(m.storedFileName());
   }
   return out;
+}
+
+// Completes the file work of a committed finish from its pending-deletions file in folder: moves
+// the named downloads that the stored media list lists into place, deletes the named files it no
+// longer lists, then removes the pending-deletions file. Without a readable stored list nothing is
+// moved or deleted: only the list tells which files are in use. Runs off the loop; nothing on the
+// loop touches the folder meanwhile.
+void finishCommitted(const QString& folder, const std::shared_ptr<const core::xml::Tree>& medias) {
+  const QDir dir(folder);
+  const QString pending = dir.filePath(SynchroManager::PENDING_DELETIONS);
+  QFile f(pending);
+  if (medias && f.open(QIODevice::ReadOnly)) {
+    const QByteArray data = f.read(SynchroManager::MAX_PENDING_BYTES + 1);
+    f.close();
+    if (data.size() <= SynchroManager::MAX_PENDING_BYTES) {
+      const PendingFinish work = PendingFinish::parse(data);
+      const QSet<QString> listed = listedNames(*medias);
+      for (const QString& name : work.moves) {
+        const QString temp = dir.filePath(name + MediaDownloadOperation::DONWLOAD_EXTENSION);
+        // Moved already when the kill came later.
+        if (listed.contains(name) && core::files::exists(temp)) core::files::move(temp, dir.filePath(name));
+      }
+      for (const QString& name : work.deletions)
+        if (!listed.contains(name)) core::files::remove(dir.filePath(name));
+    }
+  }
+  core::files::remove(pending);
 }
 
 }  // namespace
@@ -132,8 +151,7 @@ void SynchroManager::init() {
           storedRules_ = rules;
           readStored(GlobalVars::MEDIAS_XML, [this](Doc medias) {
             storedMedias_ = medias;
-            deletePending();
-            getListRules();
+            rollForward([this] { getListRules(); });
           });
         });
       },
@@ -154,30 +172,23 @@ void SynchroManager::completeInterruptedFinish() {
     else
       core::files::remove(staged);
   }
-  if (!pendingFound_) return;
-  // The file lies in a folder others can write to: read a bounded amount, take plain media file
-  // names only.
-  QFile f(pending);
-  if (!f.open(QIODevice::ReadOnly)) return;
-  const QByteArray data = f.read(MAX_PENDING_BYTES + 1);
-  if (data.size() > MAX_PENDING_BYTES) return;
-  for (const QByteArray& line : data.split('\n')) {
-    const QString name = QString::fromUtf8(line);
-    if (isStoredMediaName(name)) pendingNames_ << name;
-  }
 }
 
-void SynchroManager::deletePending() {
-  if (!pendingFound_) return;
-  pendingFound_ = false;
-  // Only a readable stored list tells which files are in use; without one nothing is deleted.
-  if (storedMedias_) {
-    const QSet<QString> listed = listedNames(*storedMedias_);
-    for (const QString& name : pendingNames_)
-      if (!listed.contains(name)) core::files::remove(privatePath(name));
+void SynchroManager::rollForward(std::function<void()> then) {
+  if (!pendingFound_) {
+    then();
+    return;
   }
-  pendingNames_.clear();
-  core::files::remove(privatePath(PENDING_DELETIONS));
+  pendingFound_ = false;
+  // Off the loop: a run may have committed many thousand moves and deletions. Before the list
+  // requests, so that the comparison sees the moved media in place, and before the sweep of
+  // temporary files at the run's end, online or not.
+  core::offLoop<bool>(
+      [folder = DataStorage::filePrivate(), medias = storedMedias_] {
+        finishCommitted(folder, medias);
+        return true;
+      },
+      this, [then](bool) { then(); });
 }
 
 void SynchroManager::readStored(const QString& path, std::function<void(Doc)> then) {
@@ -362,11 +373,13 @@ void SynchroManager::onDownloaderError() {
 bool SynchroManager::stage(const QByteArray& medias, const QByteArray& rules, const QStringList& doomed) {
   if (GlobalVars::MEDIAS_XML.isEmpty() || GlobalVars::RULES_XML.isEmpty() || DataStorage::filePrivate().isEmpty())
     return false;
-  QByteArray names;
-  for (const QString& name : doomed) names += name.toUtf8() + '\n';
+  PendingFinish work;
+  for (const auto& m : toDownload_) work.moves << m->storedFileName();
+  work.deletions = doomed;
   const QString pending = privatePath(PENDING_DELETIONS);
   if (core::files::writeAtomic(GlobalVars::MEDIAS_XML + STAGED_SUFFIX, medias) &&
-      core::files::writeAtomic(GlobalVars::RULES_XML + STAGED_SUFFIX, rules) && core::files::writeAtomic(pending, names))
+      core::files::writeAtomic(GlobalVars::RULES_XML + STAGED_SUFFIX, rules) &&
+      core::files::writeAtomic(pending, work.serialise()))
     return true;
   core::files::remove(pending);
   core::files::remove(GlobalVars::MEDIAS_XML + STAGED_SUFFIX);

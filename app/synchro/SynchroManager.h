@@ -23,22 +23,22 @@ class SynchroEvents;
 // SynchroEvent_PROGRESS on.
 //
 // The finish survives a kill at any moment. Both lists are first written next to their final
-// names ("rules.xml.next", "medias.xml.next"); then the pending-deletions file, one stored file
-// name a line, is written atomically: its arrival commits the run. Then the staged lists are
-// renamed into place, the new media are moved into place, the files no longer listed are deleted
-// and the pending-deletions file is removed. A start first completes an interrupted finish: with a
-// pending-deletions file it renames staged lists into place and deletes the named files (never
-// one the stored media list lists), without one it drops staged lists. Media the stored list names
-// but a kill left unmoved are fetched again by the comparison. At the end of every run the
-// ".download" files of no download of the run are deleted.
+// names ("rules.xml.next", "medias.xml.next"); then the pending-deletions file, naming the media
+// the run downloaded and the stored files it no longer needs (see PendingFinish), is written
+// atomically: its arrival commits the run, and the run's completed downloads belong to the commit.
+// Then the staged lists are renamed into place, the new media are moved into place, the files no
+// longer listed are deleted and the pending-deletions file is removed. A start first completes an
+// interrupted finish, online or not: with a pending-deletions file it renames staged lists into
+// place, moves the named downloads into place (only media the stored list lists) and deletes the
+// named files (never one the stored list lists), off the loop; without one it drops staged lists.
+// Media the stored list names but that are in place under no name are fetched again by the
+// comparison. At the end of every run the ".download" files of no download of the run are deleted.
 class SynchroManager : public core::EventDispatcher {
  public:
   // The file in the private data folder naming the files a committed run still has to delete.
   static inline const QString PENDING_DELETIONS = QStringLiteral("pending-deletions");
   // A staged list: the list's path followed by this.
   static inline const QString STAGED_SUFFIX = QStringLiteral(".next");
-  // A pending-deletions file larger than this was not written by the app: its names are ignored.
-  static constexpr qint64 MAX_PENDING_BYTES = 64 * 1024;
 
   // The time a list request may go without a sign of life before it counts as failed.
   static constexpr double LIST_TIMEOUT_MS = 30000;
@@ -46,6 +46,10 @@ class SynchroManager : public core::EventDispatcher {
   static constexpr qint64 MAX_LIST_BYTES = 8 * 1024 * 1024;
   // A list with more child elements than this counts as failed.
   static constexpr qint64 MAX_LIST_CHILDREN = 100'000;
+  // A pending-deletions file larger than this was not written by the app: its names are ignored.
+  // It names the downloads of one list and the deletions from another, each name shorter than
+  // its record in the list.
+  static constexpr qint64 MAX_PENDING_BYTES = 2 * MAX_LIST_BYTES;
   // The bounds of a list, received or stored.
   static core::xml::Limits listLimits();
 
@@ -90,7 +94,7 @@ class SynchroManager : public core::EventDispatcher {
   void onDownloaderComplete();
   void onDownloaderError();
   void completeInterruptedFinish();
-  void deletePending();
+  void rollForward(std::function<void()> then);
   bool stage(const QByteArray& medias, const QByteArray& rules, const QStringList& doomed);
   void finish();
   void error();
@@ -115,8 +119,7 @@ class SynchroManager : public core::EventDispatcher {
   MediaList toDelete_;
   // Stored media whose fileId is still listed under another file name (a changed extension).
   MediaList replaced_;
-  // The names read from the pending-deletions file at the start.
-  QStringList pendingNames_;
+  // A pending-deletions file was found at the start.
   bool pendingFound_ = false;
   std::shared_ptr<SynchroDownloader> downloader_;
   std::unique_ptr<device::HttpTransfer> request_;

@@ -3,8 +3,10 @@
 // each kill the lists a start would read are absent or well-formed and from the same run, never
 // older than before; no start fetches a listed media whose file is already in place; after a
 // last run that is not killed, every listed media is in place with the server's bytes, nothing
-// unlisted or temporary is left. KORVEL_CRASH_SEED picks another seed of the kill moments;
-// KORVEL_CRASH_DEBUG prints where each kill landed.
+// unlisted or temporary is left. A kill after the commit and before the moves is followed by a
+// start without network, after which the same holds for the committed content.
+// KORVEL_CRASH_SEED picks another seed of the kill moments; KORVEL_CRASH_DEBUG prints where each
+// kill landed.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -237,7 +239,7 @@ TEST_F(CrashConsistencyTest, KilledAtRandomMomentsTheStoredContentStaysConsisten
     const qint64 launched = QDateTime::currentMSecsSinceEpoch();
     launch(app);
     const bool last = version == kKills;
-    const unsigned mode = rng() % 4;
+    const unsigned mode = rng() % 5;
     if (last) {
       // Not killed: the run ends, and its file work after the delivery with it.
       const bool done = serveUntil([&] { return leftovers(folder, c, version).isEmpty(); }, 30000);
@@ -250,6 +252,15 @@ TEST_F(CrashConsistencyTest, KilledAtRandomMomentsTheStoredContentStaysConsisten
       QElapsedTimer t;
       t.start();
       serveUntil([&] { return t.elapsed() >= delayMs; }, delayMs + 1000);
+    } else if (mode == 4) {
+      // At the commit: as soon as the pending-deletions file is there, before the moves if the
+      // kill is quick enough. Polled without serving: every download has arrived by then.
+      ASSERT_TRUE(serveUntil([&] { return staging(c, version, present, launched); }, 30000));
+      const QString pending = QDir(folder).filePath(SynchroManager::PENDING_DELETIONS);
+      QElapsedTimer t;
+      t.start();
+      while (!QFileInfo::exists(pending) && !committed(c, version, present, launched) && t.elapsed() < 10000) {
+      }
     } else {
       // During the finish: a random moment shortly after it began to write, or after it committed.
       ASSERT_TRUE(serveUntil(
@@ -318,7 +329,28 @@ TEST_F(CrashConsistencyTest, KilledAtRandomMomentsTheStoredContentStaysConsisten
       std::printf("start %d: %s at %.0f ms, fetched %d, runs %d/%d, files %s\n", version, phase,
                   total.elapsed() / 1.0, int(got.size()), rules.run, medias.run,
                   qPrintable(QDir(folder).entryList(QDir::Files).join(' ')));
+
+    // Killed between the commit and the moves: a start without network completes the commit,
+    // the media it had downloaded included.
+    if (committed && (staged || unmoved)) {
+      ++phases["then offline"];
+      server.setRefusing(true);
+      QProcess offline;
+      launch(offline);
+      const bool done = serveUntil(
+          [&] {
+            return leftovers(folder, c, version).isEmpty() &&
+                   !QFileInfo::exists(dir.filePath(SynchroManager::PENDING_DELETIONS));
+          },
+          30000);
+      EXPECT_TRUE(done) << "offline after a kill before the moves: " << leftovers(folder, c, version).toStdString();
+      ::kill(static_cast<pid_t>(offline.processId()), SIGKILL);
+      ASSERT_TRUE(offline.waitForFinished(10000));
+      server.setRefusing(false);
+    }
   }
+  // Some kills must land between the commit and the moves, or the offline starts test nothing.
+  EXPECT_GE(phases["then offline"], 1) << "no kill landed between the commit and the moves";
   const double seconds = total.elapsed() / 1000.0;
   std::string summary;
   for (const auto& [phase, n] : phases) summary += " " + phase + " " + std::to_string(n);

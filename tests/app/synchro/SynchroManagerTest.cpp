@@ -1,4 +1,6 @@
 #include <QFileInfo>
+#include <algorithm>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -425,7 +427,7 @@ TEST_F(SynchroTest, AFailedMoveIsRepairedByTheNextStart) {
 }
 
 // The file work of the finish, seen from the moves: a kill from the first move on must find both
-// new lists stored and the files to delete named.
+// new lists stored and the downloads to move and the files to delete named.
 TEST_F(SynchroTest, TheListsAndTheFilesToDeleteAreStoredBeforeAnyMediaIsMovedIntoPlace) {
   server.setMedia({media(1, "a1"), media(2, "b2")});
   ASSERT_TRUE(run().completed);
@@ -454,10 +456,75 @@ TEST_F(SynchroTest, TheListsAndTheFilesToDeleteAreStoredBeforeAnyMediaIsMovedInt
     SCOPED_TRACE(m.target.toStdString());
     EXPECT_EQ(m.medias, server.mediasBody());
     EXPECT_EQ(m.rules, newRules);
-    EXPECT_EQ(m.pending, "a1.png\n");
+    EXPECT_EQ(m.pending, "move c3.png\nmove d4.png\na1.png\n");
   }
   EXPECT_EQ(filesIn(DataStorage::filePrivate()),
             (QStringList{"b2.png", "c3.png", "d4.png", "medias.xml", "rules.xml"}));
+}
+
+// A kill after the commit, before or between the moves, as the folder shows it at the moment of
+// the move (the finish's own files, taken at that moment and put back), then a start without
+// network: the committed downloads go into place, the deletions happen, nothing else is moved.
+TEST_F(SynchroTest, ACommittedRunKilledBeforeItsMovesIsFinishedByTheNextStartEvenOffline) {
+  const QString outside = QDir(DataStorage::filePrivate()).filePath("../victim.txt");
+  for (const int killedAtMove : {0, 1}) {
+    SCOPED_TRACE(killedAtMove);
+    for (const QString& f : filesIn(DataStorage::filePrivate())) QFile::remove(priv(f));
+    device::Services::install<device::Extensions>(std::make_shared<device::fake::FakeExtensions>());
+    server.setRefusing(false);
+    server.setRules(kRules);
+    server.setMedia({media(1, "a1"), media(2, "b2")});
+    ASSERT_TRUE(run().completed);
+    core::Loop::runPending();
+
+    auto extensions = std::make_shared<device::fake::FakeExtensions>();
+    device::Services::install<device::Extensions>(extensions);
+    std::map<QString, QByteArray> atKill;
+    int moves = 0;
+    extensions->add(MyQuabrioANE::EXTENSION_ID)->setFunction("moveFile", [&](const QVariantList& args) {
+      if (moves++ == killedAtMove)
+        for (const QString& f : filesIn(DataStorage::filePrivate())) atKill[f] = read(priv(f));
+      return QVariant(core::files::move(args.at(0).toString(), args.at(1).toString()));
+    });
+    const QByteArray newRules = "<rules><rule><id>2</id></rule></rules>";
+    server.setRules(newRules);
+    server.setMedia({media(2, "b2"), media(3, "c3"), media(4, "d4", "jpg")});
+    ASSERT_TRUE(run().completed);
+    core::Loop::runPending();
+    ASSERT_FALSE(atKill.empty());
+    ASSERT_TRUE(atKill.count(SynchroManager::PENDING_DELETIONS));
+    // Lines the finish never writes: names of files that are not its downloads, or not media.
+    atKill[SynchroManager::PENDING_DELETIONS] += "move e5.png\nmove config.xml\nmove ../victim.txt\n";
+    atKill["e5.png.download"] = "not of the run";
+    atKill["config.xml.download"] = "not of the run";
+    atKill["config.xml"] = "<data/>";
+    GlobalVars::CONFIG_FILE = priv("config.xml");
+    for (const QString& f : filesIn(DataStorage::filePrivate())) QFile::remove(priv(f));
+    for (const auto& [name, bytes] : atKill) ASSERT_TRUE(core::files::writeAtomic(priv(name), bytes));
+    ASSERT_TRUE(core::files::writeAtomic(outside + ".download", "outside"));
+
+    server.setRefusing(true);
+    const int before = dataRequests();
+    RunResult r = run();
+    ASSERT_TRUE(r.completed);
+    core::Loop::runPending();
+    EXPECT_EQ(popups, std::vector<QString>{noNetwork()});
+    EXPECT_EQ(children(r.medias), 3);
+    EXPECT_EQ(read(priv("rules.xml")), newRules);
+    EXPECT_EQ(filesIn(DataStorage::filePrivate()),
+              (QStringList{"b2.png", "c3.png", "config.xml", "d4.jpg", "medias.xml", "rules.xml"}));
+    EXPECT_EQ(read(priv("c3.png")), contentOf(3, 30000));
+    EXPECT_EQ(read(priv("d4.jpg")), contentOf(4, 30000));
+    EXPECT_EQ(read(priv("config.xml")), "<data/>");
+    EXPECT_EQ(read(outside + ".download"), "outside");
+    EXPECT_FALSE(QFileInfo::exists(outside));
+
+    // Back online, nothing is fetched again.
+    server.setRefusing(false);
+    ASSERT_TRUE(run().completed);
+    EXPECT_EQ(dataRequests(), before);
+    QFile::remove(outside + ".download");
+  }
 }
 
 // What a kill during the finish leaves, and what the next start makes of it.
@@ -582,13 +649,35 @@ TEST_F(SynchroTest, ListsThatCannotBeStoredEndTheRunAsFailedBeforeAnythingMoves)
   EXPECT_EQ(filesIn(DataStorage::filePrivate()), (QStringList{"a1.png", "medias.xml", "rules.xml"}));
 }
 
+// The requests the app sends, counted before Qt's network layer: that layer may send a request
+// again on a fresh connection when the server has just closed the one it went out on, and the
+// stand-in would count both.
+class CountingHttp : public device::Http {
+ public:
+  std::unique_ptr<device::HttpTransfer> send(const device::HttpRequest& request,
+                                             device::HttpHandlers handlers) override {
+    sent.push_back(request.url.path());
+    return inner.send(request, std::move(handlers));
+  }
+  void addCaCertificates(const QList<QSslCertificate>& certificates) override { inner.addCaCertificates(certificates); }
+  int count(const QString& pathSuffix) const {
+    return static_cast<int>(
+        std::count_if(sent.begin(), sent.end(), [&](const QString& p) { return p.endsWith(pathSuffix); }));
+  }
+
+  std::vector<QString> sent;
+
+ private:
+  device::QtHttp inner;
+};
+
 // Download failures across a run of four files.
 struct DownloadFailure {
   const char* name;
   std::vector<std::pair<int, int>> failures;  // media id, times its requests fail
   Failure failure;
   bool succeeds;
-  std::vector<std::pair<int, int>> requests;  // media id, data requests expected
+  std::vector<std::pair<int, int>> operations;  // media id, download operations expected (first start and restarts)
 };
 
 TEST_F(SynchroTest, ARunToleratesFiveRestartsOverAllItsFilesAndEndsOnTheSixthFailure) {
@@ -601,21 +690,21 @@ TEST_F(SynchroTest, ARunToleratesFiveRestartsOverAllItsFilesAndEndsOnTheSixthFai
       {"cut chunks", {{2, 1}}, Failure::ChunkedCut, true, {{2, 2}}},
       {"no announced length", {{2, 1}}, Failure::NoLength, true, {{2, 2}}},
       {"a whole chunked body is accepted", {{2, 1}}, Failure::Chunked, true, {{2, 1}}},
-      {"redirect", {{2, 1}}, Failure::Redirect, true, {{2, 2}}},
+      {"redirect", {{2, 1}}, Failure::Redirect, true, {{2, 1}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    auto http = std::make_shared<CountingHttp>();
+    device::Services::install<device::Http>(http);
     for (const QString& f : filesIn(DataStorage::filePrivate())) QFile::remove(priv(f));
     server.clearScripts();
     server.setMedia({media(1, "a1"), media(2, "b2"), media(3, "c3"), media(4, "d4")});
-    std::map<int, int> base;
-    for (int id = 1; id <= 4; ++id) base[id] = server.count("secured/medias/data/" + QString::number(id));
     for (const auto& [id, times] : c.failures) server.script(Route::Data, c.failure, times, id);
 
     RunResult r = run();
     ASSERT_TRUE(r.completed);
-    for (const auto& [id, n] : c.requests)
-      EXPECT_EQ(server.count("secured/medias/data/" + QString::number(id)) - base[id], n) << "media " << id;
+    for (const auto& [id, n] : c.operations)
+      EXPECT_EQ(http->count("secured/medias/data/" + QString::number(id)), n) << "media " << id;
     if (c.succeeds) {
       EXPECT_EQ(popups, std::vector<QString>{wifi()});
       for (int id = 1; id <= 4; ++id)
