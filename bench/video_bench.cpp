@@ -8,8 +8,9 @@
 // the hardware video plane of the simulator or through the video object on the native display
 // list. Its per-frame cost is the process's CPU time (every thread) over the whole clip divided
 // by the clip's frames; the presentation step (picture to screen) is timed on its own. A
-// picture counts as shown once however often it is told: `dropped` is the clip's frames less
-// the distinct pictures shown.
+// picture counts as shown once however often it is told: `dropped` is the clip's distinct
+// pictures (consecutive frames that differ, by ffmpeg's per-frame checksums) less the distinct
+// pictures shown, since a clip may hold the same picture twice in a row.
 //
 // The other side does the same work with ffmpeg: `ffmpeg -re -i F -vf scale=W:H -pix_fmt bgra
 // -f null -` decodes, scales to the shown size W x H and converts to BGRA, paced at the clip's
@@ -112,6 +113,28 @@ Ffmpeg runFfmpeg() {
   r.cpuMs = (bench.captured(1).toDouble() + bench.captured(2).toDouble()) * 1e3;
   r.ok = r.frames > 0;
   return r;
+}
+
+// How many of the clip's frames differ from the one before (the first counts): what a player
+// that drops nothing shows as distinct pictures. -1 when ffmpeg cannot tell.
+int clipDistinctPictures() {
+  static const int count = [] {
+    const QString exe = QStandardPaths::findExecutable("ffmpeg");
+    if (exe.isEmpty()) return -1;
+    QProcess p;
+    p.start(exe, {"-hide_banner", "-nostdin", "-v", "error", "-i", clipPath(), "-map", "0:v:0", "-f", "framemd5", "-"});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) return -1;
+    int distinct = 0;
+    QByteArray last;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+      if (line.isEmpty() || line.startsWith('#')) continue;
+      const QByteArray sum = line.split(',').last().trimmed();
+      if (sum != last) ++distinct;
+      last = sum;
+    }
+    return distinct > 0 ? distinct : -1;
+  }();
+  return count;
 }
 
 // A few rows of the picture, enough to tell two pictures of the clip apart.
@@ -239,7 +262,9 @@ void BM_DecodeAndPresent(benchmark::State& state) {
     for (std::size_t i = 0; i < present.size(); ++i) present[i] = p.convertMs[i] + p.drawMs[i];
     state.counters["frames"] = p.frames;
     state.counters["distinct"] = p.distinct;
-    state.counters["dropped"] = reference.ok ? std::max(0, reference.frames - p.distinct) : -1;
+    const int clipDistinct = clipDistinctPictures();
+    state.counters["clip_distinct"] = clipDistinct;
+    state.counters["dropped"] = clipDistinct > 0 ? std::max(0, clipDistinct - p.distinct) : -1;
     state.counters["cpu_ms_per_frame"] = perFrame;
     state.counters["ffmpeg_cpu_ms_per_frame"] = reference.ok ? reference.cpuMs / reference.frames : 0;
     state.counters["vs_ffmpeg"] = reference.ok ? perFrame / (reference.cpuMs / reference.frames) : 0;
