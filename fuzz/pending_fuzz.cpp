@@ -57,11 +57,12 @@ std::map<QString, QByteArray> filesIn(const QString& dir) {
   return out;
 }
 
-// A name the target may lay in the folder: one plain file name, none of the target's own.
+// A name the target may lay in the folder: one plain file name that the file system takes (its
+// UTF-8 form well under the 255-byte limit of a name), none of the target's own.
 bool mayLay(const QString& name) {
-  return !name.isEmpty() && name.size() <= 100 && QFileInfo(name).fileName() == name && name != u"." && name != u".." &&
-         !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0)) &&
-         !MediaVo::isReservedFileName(name) && name != SynchroManager::PENDING_DELETIONS &&
+  return !name.isEmpty() && name.toUtf8().size() <= 200 && QFileInfo(name).fileName() == name && name != u"." &&
+         name != u".." && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+         !name.contains(QChar(0)) && !MediaVo::isReservedFileName(name) && name != SynchroManager::PENDING_DELETIONS &&
          !name.endsWith(SynchroManager::STAGED_SUFFIX);
 }
 
