@@ -58,12 +58,13 @@ std::map<QString, QByteArray> filesIn(const QString& dir) {
 }
 
 // A name the target may lay in the folder: one plain file name that the file system takes (its
-// UTF-8 form well under the 255-byte limit of a name), none of the target's own.
+// UTF-8 form well under the 255-byte limit of a name), none of the target's own. A leading ':'
+// would make Qt read the path as one of its resources.
 bool mayLay(const QString& name) {
-  return !name.isEmpty() && name.toUtf8().size() <= 200 && QFileInfo(name).fileName() == name && name != u"." &&
-         name != u".." && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-         !name.contains(QChar(0)) && !MediaVo::isReservedFileName(name) && name != SynchroManager::PENDING_DELETIONS &&
-         !name.endsWith(SynchroManager::STAGED_SUFFIX);
+  return !name.isEmpty() && name.toUtf8().size() <= 200 && !name.startsWith(QLatin1Char(':')) &&
+         QFileInfo(name).fileName() == name && name != u"." && name != u".." && !name.contains(QLatin1Char('/')) &&
+         !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0)) && !MediaVo::isReservedFileName(name) &&
+         name != SynchroManager::PENDING_DELETIONS && !name.endsWith(SynchroManager::STAGED_SUFFIX);
 }
 
 // The stored file names the list names.
