@@ -162,14 +162,16 @@ class SyntheticCamera : public Camera {
     if (imageFrame_ != frames_ || image_.isNull()) {
       // What stands before the phone, upright, then read out as its sensor lies.
       const QSize size = uprightSize();
-      QImage upright;
-      if (stream_)
-        upright = videoFrame(size);
-      else if (!still_.isNull())
-        upright = still_.size() == size ? still_ : fill(still_, size);
-      else
-        upright = SyntheticCameraKit::drawScene(size, frameTime_);
-      image_ = SyntheticCameraKit::sensorFrame(upright, os_);
+      if (stream_) {
+        image_ = SyntheticCameraKit::sensorFrame(videoFrame(size), os_);
+      } else if (!still_.isNull()) {
+        // A still picture is turned once, not at every frame.
+        if (stillFrame_.isNull() || stillFrame_.size() != modeSize(mode_))
+          stillFrame_ = SyntheticCameraKit::sensorFrame(still_.size() == size ? still_ : fill(still_, size), os_);
+        image_ = stillFrame_;
+      } else {
+        image_ = SyntheticCameraKit::sensorFrame(SyntheticCameraKit::drawScene(size, frameTime_), os_);
+      }
       imageFrame_ = frames_;
     }
     return image_;
@@ -223,6 +225,7 @@ class SyntheticCamera : public Camera {
           [this](QImage still) {
             if (!active_ || still.isNull()) return;
             still_ = std::move(still);
+            stillFrame_ = QImage();
             started_ = core::Clock::get().now();
             tick();
           });
@@ -254,6 +257,7 @@ class SyntheticCamera : public Camera {
   core::Clock::TimerId timer_ = 0;
   std::uint64_t frames_ = 0;
   QImage still_;
+  mutable QImage stillFrame_;  // still_ as the sensor reads it out at the current mode's size
   std::shared_ptr<VideoStream> stream_;
   mutable QImage image_;
   mutable std::uint64_t imageFrame_ = 0;
