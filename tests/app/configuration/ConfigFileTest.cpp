@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include "WarningLog.h"
 #include "configuration/ConfigReader.h"
 #include "configuration/CountryTableLoader.h"
 #include "configuration/WriteXmlConfig.h"
@@ -121,11 +122,6 @@ TEST_F(ConfigFileTest, EveryValueReadIsWrittenBackUnchanged) {
   }
 }
 
-QStringList warnings;
-void keepWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtWarningMsg) warnings << message;
-}
-
 TEST_F(ConfigFileTest, AFailedWriteIsReportedWithThePathAndTheReasonAndKeepsTheOldFile) {
   writeConfig("<data><country>AT</country></data>");
   const QString good = GlobalVars::CONFIG_FILE;
@@ -142,10 +138,13 @@ TEST_F(ConfigFileTest, AFailedWriteIsReportedWithThePathAndTheReasonAndKeepsTheO
     SCOPED_TRACE(c.path.toStdString());
     GlobalVars::CONFIG_FILE = c.path;
     GlobalVars::countryValue = "FR";
-    warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(keepWarnings);
-    const bool written = WriteXmlConfig::writeXml();
-    qInstallMessageHandler(previous);
+    bool written;
+    QStringList warnings;
+    {
+      WarningLog log;
+      written = WriteXmlConfig::writeXml();
+      warnings = WarningLog::lines();
+    }
     EXPECT_FALSE(written);
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains(c.path + ": ")) << warnings[0].toStdString();

@@ -2,6 +2,7 @@
 #include <QRandomGenerator>
 
 #include "ShareFixture.h"
+#include "WarningLog.h"
 #include "device/HttpFake.h"
 #include "native/NativeWebView.h"
 #include "tween/Tween.h"
@@ -282,25 +283,6 @@ TEST(ShareRequestsTest, RedirectsMeetTheRulesOfTheFirstAddress) {
   }
   device::Services::reset();
 }
-
-// The warnings logged while it lives.
-class WarningLog {
- public:
-  WarningLog() {
-    lines().clear();
-    previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
-      if (type == QtWarningMsg) lines().push_back(msg);
-    });
-  }
-  ~WarningLog() { qInstallMessageHandler(previous_); }
-  static QStringList& lines() {
-    static QStringList l;
-    return l;
-  }
-
- private:
-  QtMessageHandler previous_;
-};
 
 // A token that cannot be stored (the key store unreachable, the file not writable) still signs
 // in, and says so once in the log, without the token or its secret.

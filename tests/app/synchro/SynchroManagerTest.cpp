@@ -5,9 +5,10 @@
 #include <stdexcept>
 
 #include "SynchroFixture.h"
+#include "WarningLog.h"
+#include "core/Files.h"
 #include "core/Xml.h"
 #include "core/XmlTree.h"
-#include "core/Files.h"
 #include "nativeExtensions/MyQuabrioANE.h"
 #include "synchro/MediaDownloadOperation.h"
 #include "synchro/rules/ClauseVo.h"
@@ -40,25 +41,6 @@ QByteArray repeated(const QByteArray& root, const QByteArray& child, int count) 
   for (int i = 0; i < count; ++i) out += child;
   return out + "</" + root + ">";
 }
-
-// The warnings logged while it lives.
-class WarningLog {
- public:
-  WarningLog() {
-    lines().clear();
-    previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
-      if (type == QtWarningMsg) lines().push_back(msg);
-    });
-  }
-  ~WarningLog() { qInstallMessageHandler(previous_); }
-  static std::vector<QString>& lines() {
-    static std::vector<QString> l;
-    return l;
-  }
-
- private:
-  QtMessageHandler previous_;
-};
 
 TEST(SynchroManagerSingletonTest, ASecondConstructionRaisesSingletonError) {
   SynchroManager::resetInstance();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "VideoFiles.h"
+#include "WarningLog.h"
 #include "core/Clock.h"
 #include "core/Loop.h"
 #include "device/Camera.h"
@@ -200,22 +201,19 @@ TEST_F(SyntheticCameraTest, AVideoFileWithTooLargeAPictureGivesNoPictureAndOneWa
   ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
   out.write(videofiles::claimingSize(in.readAll(), 8192, 8192));
   out.close();
-  static std::vector<QString> warnings;
-  warnings.clear();
-  const QtMessageHandler previous =
-      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
-        if (type == QtWarningMsg && m.contains("camera")) warnings.push_back(m);
-      });
+  QStringList warnings;
+  auto log = std::make_unique<WarningLog>();
   auto camera = device::SyntheticCameraKit::fromChoice(out.fileName())->open(0);
   camera->setMode({200, 100, 10, 0, 100});
   camera->start();
   const QDeadlineTimer deadline(20000);
-  while (warnings.empty() && camera->frameNumber() == 0 && !deadline.hasExpired()) {
+  while ((warnings = WarningLog::lines().filter("camera")).isEmpty() && camera->frameNumber() == 0 &&
+         !deadline.hasExpired()) {
     QCoreApplication::processEvents();
     core::Loop::runPending();
   }
-  qInstallMessageHandler(previous);
-  ASSERT_EQ(warnings.size(), 1u);
+  log.reset();
+  ASSERT_EQ(warnings.size(), 1);
   EXPECT_TRUE(warnings[0].contains("8192x8192")) << warnings[0].toStdString();
   EXPECT_EQ(camera->frameNumber(), 0u);
   EXPECT_TRUE(camera->currentFrame().isNull());
