@@ -9,15 +9,14 @@
 // left out of it, so it is a floor.
 #include <benchmark/benchmark.h>
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTextLayout>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "NavigationAssets.h"
 #include "configuration/CountryChooser.h"
 #include "configuration/CountryTableLoader.h"
 #include "controls/List.h"
@@ -49,23 +48,7 @@ void setUp() {
   GlobalVars::deviceOrientation = QStringLiteral("PORTRAIT");
   GlobalVars::SCALEX = GlobalVars::SCALEY = 1;
   GlobalVars::init();
-  GlobalVars::ASSETS_MANAGER_NAVIGATION->enqueueFolder(QStringLiteral(KORVEL_INSTALL_DIR "/assets/navigation"));
-  bool loaded = false;
-  GlobalVars::ASSETS_MANAGER_NAVIGATION->loadQueue([&](double r) { loaded = r >= 1; });
-  // The pictures are decoded on threads and handed over as Qt events. The catalogue reads its
-  // two files one after the other, a clock tick apart: on the manual clock that tick passes only
-  // when the wait moves it.
-  auto* clock = dynamic_cast<core::ManualClock*>(&core::Clock::get());
-  const QDeadlineTimer deadline(30000);
-  while (!(loaded && GlobalVars::locales->queueSize() == 0) && !deadline.hasExpired()) {
-    QCoreApplication::processEvents();
-    core::Loop::runPending();
-    if (clock) clock->advance(1);
-  }
-  if (!loaded || GlobalVars::locales->queueSize() > 0) {
-    std::fprintf(stderr, "the navigation assets or the text catalogue did not load in 30 s\n");
-    std::exit(1);
-  }
+  loadNavigationAssetsAndCatalogue();
   QFile table(CountryTableLoader::tablePath());
   if (table.open(QIODevice::ReadOnly)) CountryTableLoader::fill(table.readAll());
 }

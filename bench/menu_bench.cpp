@@ -4,12 +4,11 @@
 // touch handler and renders the 2D stage.
 #include <benchmark/benchmark.h>
 
-#include <QDeadlineTimer>
 #include <QGuiApplication>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "NavigationAssets.h"
 #include "core/Clock.h"
 #include "core/Loop.h"
 #include "globalvars/GlobalVars.h"
@@ -43,23 +42,7 @@ Menu buildMenu() {
   GlobalVars::languageValue = QStringLiteral("en_US");
   GlobalVars::deviceOrientation = QStringLiteral("PORTRAIT");
   GlobalVars::init();
-  GlobalVars::ASSETS_MANAGER_NAVIGATION->enqueueFolder(QStringLiteral(KORVEL_INSTALL_DIR "/assets/navigation"));
-  bool loaded = false;
-  GlobalVars::ASSETS_MANAGER_NAVIGATION->loadQueue([&](double r) { loaded = r >= 1; });
-  // The pictures are decoded on threads and handed over as Qt events. The catalogue reads its
-  // two files one after the other, a clock tick apart: on the manual clock that tick passes only
-  // when the wait moves it.
-  auto* clock = dynamic_cast<core::ManualClock*>(&core::Clock::get());
-  const QDeadlineTimer deadline(30000);
-  while (!(loaded && GlobalVars::locales->queueSize() == 0) && !deadline.hasExpired()) {
-    QCoreApplication::processEvents();
-    core::Loop::runPending();
-    if (clock) clock->advance(1);
-  }
-  if (!loaded || GlobalVars::locales->queueSize() > 0) {
-    std::fprintf(stderr, "the navigation assets or the text catalogue did not load in 30 s\n");
-    std::exit(1);
-  }
+  loadNavigationAssetsAndCatalogue();
 
   auto nav = std::make_shared<vesto::Sprite>();
   m.stage->addChild(nav);
