@@ -30,6 +30,20 @@ class SyntheticCameraTest : public ::testing::Test {
     core::Loop::runPending();
     core::Clock::install(nullptr);
   }
+  // The camera of a picture file at 200x100, started, once its first frame is there (the picture
+  // is decoded on a worker; the first frame follows its hand-over) or 10 s have passed.
+  std::shared_ptr<device::Camera> startPictureCamera(const QString& path,
+                                                     device::DeviceOs os = device::DeviceOs::Host) {
+    auto camera = device::SyntheticCameraKit::fromChoice(path, os)->open(0);
+    camera->setMode({200, 100, 10, 0, 100});
+    camera->start();
+    const QDeadlineTimer deadline(10000);
+    while (camera->frameNumber() == 0 && !deadline.hasExpired()) {
+      QCoreApplication::processEvents();
+      clock->advance(0);
+    }
+    return camera;
+  }
   std::shared_ptr<core::ManualClock> clock;
 };
 
@@ -93,15 +107,7 @@ TEST_F(SyntheticCameraTest, APictureFileFillsTheFrameAndAnUnreadableOneGivesNone
   QImage picture(400, 400, QImage::Format_ARGB32);
   picture.fill(Qt::red);
   ASSERT_TRUE(picture.save(path));
-  auto camera = device::SyntheticCameraKit::fromChoice(path)->open(0);
-  camera->setMode({200, 100, 10, 0, 100});
-  camera->start();
-  // Decoded on a worker; the first frame follows its hand-over.
-  const QDeadlineTimer deadline(10000);
-  while (camera->frameNumber() == 0 && !deadline.hasExpired()) {
-    QCoreApplication::processEvents();
-    clock->advance(0);
-  }
+  auto camera = startPictureCamera(path);
   ASSERT_GT(camera->frameNumber(), 0u);
   EXPECT_EQ(camera->currentFrame().size(), QSize(200, 100));
   EXPECT_EQ(camera->currentFrame().pixel(100, 50), 0xFFFF0000u);
@@ -146,14 +152,7 @@ TEST_F(SyntheticCameraTest, APictureFileComesOutAsTheSensorOfAnUprightPhoneReads
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto camera = device::SyntheticCameraKit::fromChoice(path, c.os)->open(0);
-    camera->setMode({200, 100, 10, 0, 100});
-    camera->start();
-    const QDeadlineTimer deadline(10000);
-    while (camera->frameNumber() == 0 && !deadline.hasExpired()) {
-      QCoreApplication::processEvents();
-      clock->advance(0);
-    }
+    auto camera = startPictureCamera(path, c.os);
     ASSERT_GT(camera->frameNumber(), 0u);
     const QImage frame = camera->currentFrame();
     ASSERT_EQ(frame.size(), QSize(200, 100));
