@@ -13,10 +13,15 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kEarthRadius = 6371000.0;
 constexpr double kKnotsPerMs = 1.0 / 0.514444;
 
-QByteArray sentence(const QByteArray& body) {
+// The XOR of a sentence's characters between '$' and '*'.
+unsigned char checksum(const QByteArray& body) {
   unsigned char sum = 0;
   for (char c : body) sum ^= static_cast<unsigned char>(c);
-  return '$' + body + '*' + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0') + "\r\n";
+  return sum;
+}
+
+QByteArray sentence(const QByteArray& body) {
+  return '$' + body + '*' + QByteArray::number(checksum(body), 16).toUpper().rightJustified(2, '0') + "\r\n";
 }
 
 QByteArray angle(double deg, int degreeDigits) {
@@ -96,10 +101,8 @@ std::optional<Fix> firstFix(const QByteArray& nmea, int lines) {
     at = end + 1;
     const qsizetype star = line.lastIndexOf('*');
     if (!line.startsWith('$') || star < 7 || line.mid(3, 3) != "RMC") continue;
-    unsigned char sum = 0;
-    for (char c : line.mid(1, star - 1)) sum ^= static_cast<unsigned char>(c);
     bool ok = false;
-    if (line.mid(star + 1).toUInt(&ok, 16) != sum || !ok) continue;
+    if (line.mid(star + 1).toUInt(&ok, 16) != checksum(line.mid(1, star - 1)) || !ok) continue;
     const QList<QByteArray> f = line.left(star).split(',');
     if (f.size() < 7 || f[2] != "A") continue;
     const auto degrees = [](const QByteArray& v, const QByteArray& hemi, int degreeDigits) -> std::optional<double> {
