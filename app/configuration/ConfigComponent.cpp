@@ -131,6 +131,9 @@ void ConfigComponent::layout(bool landscape) {
 
   const double bottom = H - 0.03 * H;
   if (backButton) {
+    // The back picture is drawn for the 640 by 1136 design; a smaller stage shrinks it with the
+    // texts, so that it stays clear of the OK button.
+    backButton->setScale(std::min({1.0, GlobalVars::layoutScaleX(), GlobalVars::layoutScaleY()}));
     backButton->setPosition(0.02 * W, bottom - backButton->height());
     okButton->setPosition((W - okButton->width()) / 2, backButton->y() + (backButton->height() - okButton->height()) / 2);
   } else {
@@ -139,12 +142,36 @@ void ConfigComponent::layout(bool landscape) {
 
   groups_->setDirection(landscape ? controls::LayoutGroup::Direction::Horizontal
                                   : controls::LayoutGroup::Direction::Vertical);
+  // The box, its arrow and the flags keep the size of their pictures, which fit the 640 wide
+  // design. Where the groups do not fit between the side margins, below the header and above
+  // the OK button, they are scaled down as one, still centred.
+  const double gw = groups_->groupWidth(), gh = groups_->groupHeight();
+  const double top = headerBottom + 10, last = okButton->y() - 20;
+  const double margin = 40 * GlobalVars::layoutScaleX();
+  double scale = 1;
+  if (gw > 0) scale = std::min(scale, (W - 2 * margin) / gw);
+  if (gh > 0) scale = std::min(scale, (last - top) / gh);
+  scale = std::max(scale, 0.1);
+  groups_->setScale(scale);
   // Below the header (and the mascot's lower half in portrait), above the OK button.
-  const double free = okButton->y() - headerBottom;
-  double y = headerBottom + (landscape ? (free - groups_->groupHeight()) / 2
-                                       : std::max(pokko->height() / 2, (free - groups_->groupHeight()) / 4));
-  y = std::max(headerBottom + 10, std::min(y, okButton->y() - 20 - groups_->groupHeight()));
-  groups_->setPosition((W - groups_->groupWidth()) / 2, y);
+  const double free = okButton->y() - headerBottom, h = gh * scale;
+  double y = headerBottom + (landscape ? (free - h) / 2 : std::max(pokko->height() / 2, (free - h) / 4));
+  y = std::max(top, std::min(y, last - h));
+  groups_->setPosition((W - gw * scale) / 2, y);
+
+  // Where a short stage brings the groups up beside the mascot, the mascot shrinks so that its
+  // lower half ends above them.
+  double lowest = pokko->height() / 2;
+  for (const auto* group : {countryGroup_.get(), languageGroup_.get(), flagRow_.get()})
+    for (const auto& item : group->children()) {
+      if (item.get() == flagRow_.get()) continue;
+      const QRectF b = item->getBounds(this);
+      if (b.right() > pokko->x() + 0.5) lowest = std::min(lowest, b.top() - headerBottom);
+    }
+  if (lowest < pokko->height() / 2 && pokko->height() > 0) {
+    pokko->setScale(pokko->scaleX() * std::max(lowest, 1.0) / (pokko->height() / 2));
+    pokko->setPosition(W - pokko->width(), headerBottom - pokko->height() / 2);
+  }
 
   versionText->setPosition(W - versionText->width() - 0.02 * W, bottom - versionText->height());
   if (chooserLayer) {

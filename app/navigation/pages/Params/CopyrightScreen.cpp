@@ -73,12 +73,24 @@ void CopyrightScreen::layout(bool landscape) {
   if (!st) return;
   const double W = st->stageWidth(), H = st->stageHeight();
   const double sy = GlobalVars::layoutScaleY();
+  // The back picture is drawn for the 640 by 1136 design: a smaller stage shrinks it with the
+  // texts, which leaves the text its room.
+  const double scale = std::min({1.0, GlobalVars::layoutScaleX(), sy});
   const double bottom = H - 0.03 * H;
+  backButton->setScale(scale);
   backButton->setPosition(0.02 * W, bottom - backButton->height());
+  // The tab buttons stand centred; where they would reach the back button they shrink until
+  // they are clear of it.
+  const double clear = backButton->x() + backButton->width() + 10;
+  const double gap = 20;
+  const double w = std::max(imprintButton->width() / imprintButton->scaleX(), 1.0);
+  const double tabScale =
+      std::clamp(landscape ? (W - 2 * clear - gap) / (2 * w) : (W - 2 * clear) / w, 0.1, 1.0);
+  imprintButton->setScale(tabScale);
+  privacyButton->setScale(tabScale);
   const double lineY = backButton->y() + (backButton->height() - privacyButton->height()) / 2;
   double buttonsTop;
   if (landscape) {
-    const double gap = 20;
     imprintButton->setPosition(W / 2 - gap / 2 - imprintButton->width(), lineY);
     privacyButton->setPosition(W / 2 + gap / 2, lineY);
     buttonsTop = std::min(lineY, backButton->y());
