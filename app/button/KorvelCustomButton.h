@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QString>
 
 #include "controls/Button.h"
@@ -19,6 +20,20 @@ class KorvelCustomButton : public controls::Button {
   void setState(const QString& state);
   const QString& state() const { return state_; }
 
+  // The label's font size (28 unless changed). The width follows the label as at creation
+  // (278, or the label's width + 15); the height stays.
+  void setTextSize(double size);
+  double textSize() const { return textSize_; }
+
+  // Whether the label's line lies inside the rounded frame of the button's pictures, at least
+  // margin pixels from the frame's inner edge.
+  bool textInsideFrame(double margin) const;
+
  private:
+  void sizeToLabel();
+  void applyLook();
+
   QString state_;
+  double textSize_;
+  double height_;
 };

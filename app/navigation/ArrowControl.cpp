@@ -15,6 +15,28 @@ std::shared_ptr<vesto::Image> arrow(const QString& name, double fx, double fy) {
 }
 }  // namespace
 
+QRectF ArrowControl::placeOf(Arrow which) {
+  const double W = SizeUI_Vesto::StageXMax, H = SizeUI_Vesto::StageYMax;
+  static const char* names[] = {"arrowL", "arrowR", "arrowU", "arrowD"};
+  const auto& nav = GlobalVars::ASSETS_MANAGER_NAVIGATION;
+  const auto t = nav ? nav->getTexture(names[static_cast<int>(which)]) : nullptr;
+  // "keepRatio" at 0.12: a fraction of the width in portrait, of the height otherwise.
+  const double w = 0.12 * (W < H ? W : H);
+  const double h = t && t->width() > 0 ? w * t->height() / t->width() : w;
+  const double sideMiddle = H / 2 + (GlobalVars::deviceOrientation == "LANDSCAPE" ? h : 0);
+  switch (which) {
+    case Arrow::Left:
+      return {margin, sideMiddle - h / 2, w, h};
+    case Arrow::Right:
+      return {W - margin - w, sideMiddle - h / 2, w, h};
+    case Arrow::Up:
+      return {W / 2 - w / 2, margin, w, h};
+    case Arrow::Down:
+      break;
+  }
+  return {W / 2 - w / 2, H - margin - h, w, h};
+}
+
 ArrowControl::ArrowControl(int maxX_) : maxX(maxX_) {
   addEventListener(ADDED_TO_STAGE, this, "build", [this](core::Event&) { onAddedToStage(); });
 }

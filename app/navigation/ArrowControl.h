@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <memory>
 
 #include "vesto/DisplayObjectContainer.h"
@@ -12,7 +13,14 @@ class ArrowControl : public vesto::Sprite {
  public:
   static constexpr double margin = 10;
 
+  enum class Arrow { Left, Right, Up, Down };
+
   explicit ArrowControl(int maxX);
+
+  // Where an arrow stands on the current stage, in stage coordinates: 12 % of the stage's
+  // shorter side wide with its picture's aspect, margin in from its edge; in landscape the side
+  // arrows stand one arrow height below the middle.
+  static QRectF placeOf(Arrow arrow);
 
   // Drops the stage and layout listeners.
   void removeEvents();

@@ -13,6 +13,7 @@
 #include "locale/LocaleManager.h"
 #include "navigation/BlankPage.h"
 #include "navigation/NavPageRegistry.h"
+#include "navigation/pages/CategoryPage.h"
 #include "tween/Tween.h"
 #include "vesto/Stage.h"
 
@@ -206,6 +207,13 @@ void NavigationManager::createNavPageClass(int column, int row) {
     // A name the registry does not know leaves the cell blank rather than empty.
     createBlankPage(column, row);
     return;
+  }
+  // The arrows that show over the page while it is the current one.
+  if (auto* category = dynamic_cast<CategoryPage*>(page.get())) {
+    category->arrows.left = column > 0;
+    category->arrows.right = column < maxX - 1;
+    category->arrows.up = row > 0;
+    category->arrows.down = row < branchCount(column) - 1;
   }
   navPageArray[column][row] = page;
 }

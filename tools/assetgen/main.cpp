@@ -30,6 +30,7 @@
 #include <functional>
 #include <vector>
 
+#include "DashboardPicture.h"
 #include "Look.h"
 #include "Png.h"
 
@@ -456,22 +457,29 @@ void drawGauge(QPainter& p, const QPointF& c, qreal r, qreal needleDeg, const QS
 }
 
 // The dashboard instrument: gauges in a rounded panel, stacked (portrait) or in a row (landscape).
+// The dials stand where DashboardPicture.h says; in landscape they and the panel take the upper
+// band of the picture and the rest stays clear.
 QImage dashboard(bool landscape) {
-  const int w = landscape ? 1136 : 640, h = landscape ? 420 : 480;
+  namespace dp = dashboard_picture;
+  const int w = landscape ? dp::kLandscapeWidth : dp::kPortraitWidth;
+  const int h = landscape ? dp::kLandscapeHeight : dp::kPortraitHeight;
   Canvas c(w, h);
   QPainter& p = c.p;
+  const double* edge = dp::kLandscapePanel;
   QPainterPath panel;
-  panel.addRoundedRect(QRectF(10, 10, w - 20, h - 20), 40, 40);
+  panel.addRoundedRect(
+      landscape ? QRectF(QPointF(edge[0], edge[1]), QPointF(edge[2], edge[3])) : QRectF(10, 10, w - 20, h - 20), 40,
+      40);
   p.fillPath(panel, QColor(0, 0, 0, 150));
   p.strokePath(panel, inkPen(5, kBlue));
-  if (landscape) {
-    drawGauge(p, QPointF(w * 0.2, h / 2.0), 150, 120, QStringLiteral("TILT"));
-    drawGauge(p, QPointF(w * 0.5, h / 2.0), 180, 60, QStringLiteral("km/h"));
-    drawGauge(p, QPointF(w * 0.8, h / 2.0), 150, 150, QStringLiteral("°C"));
-  } else {
-    drawGauge(p, QPointF(w * 0.27, h * 0.5), 140, 120, QStringLiteral("TILT"));
-    drawGauge(p, QPointF(w * 0.73, h * 0.5), 140, 60, QStringLiteral("°C"));
-  }
+  auto draw = [&p](const auto& gauges) {
+    for (const dp::Gauge& g : gauges)
+      drawGauge(p, QPointF(g.x, g.y), g.radius, g.needleDegrees, QString::fromUtf8(g.caption));
+  };
+  if (landscape)
+    draw(dp::kLandscapeGauges);
+  else
+    draw(dp::kPortraitGauges);
   return c.image;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QRectF>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BasicView.h"
 #include "button/KorvelCustomButton.h"
@@ -24,13 +26,33 @@ class CategoryPage : public BasicView {
   // The invitation label ("TAP TO START!", "SWIPE TO BEGIN!", ...).
   std::shared_ptr<KorvelCustomButton> label;
 
+  // The menu's edge arrows that show while this page is the current one; the grid sets them
+  // when it makes the page. The label keeps clear of them.
+  struct Arrows {
+    bool left = true, right = true, up = true, down = true;
+  } arrows;
+
+  // The label's largest and smallest font sizes, and the room it keeps from the stage's edges,
+  // the arrows and the page's own parts.
+  static constexpr double labelTextSize = 28, labelMinTextSize = 14, labelGap = 4;
+
  protected:
   // A picture of the navigation assets with its pivot at (fx, fy) of its size.
   static std::shared_ptr<vesto::Image> picture(const QString& textureName, double fx = 0.5, double fy = 0.5);
   // Makes the label with the text of key.
   void makeLabel(const QString& key, bool touchable = true);
-  // Places the label: centred near the bottom in portrait, a quarter in from the left in landscape.
+  // Places the label: centred near the bottom in portrait, a quarter in from the left in
+  // landscape. Where it does not fit there, inside the stage, with its text inside its frame and
+  // clear of the arrows and of labelKeepouts(), its text is made smaller until it does; in
+  // portrait it rises above the down arrow, which no width clears.
   void layoutLabel();
+  // What the label keeps clear of on this page: a part's bounds, or only the visible pixels of a
+  // picture (a mascot's transparent margins may lie under the label).
+  struct Keepout {
+    const vesto::DisplayObject* part;
+    bool byInk;
+  };
+  virtual std::vector<Keepout> labelKeepouts() const { return {}; }
   // Runs fn when target (the page when null) is tapped by a touch that neither turned the page
   // nor stopped a slide.
   void onTap(std::function<void()> fn, vesto::DisplayObject* target = nullptr);

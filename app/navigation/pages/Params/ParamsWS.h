@@ -15,6 +15,8 @@ class ParamsWS : public CategoryPage {
   void addSpecificElement() override;
   void portraitHandler() override;
   void landscapeHandler() override;
+  // The label keeps clear of the info button and of the mascot's visible pixels.
+  std::vector<Keepout> labelKeepouts() const override { return {{pokko.get(), true}, {info.get(), false}}; }
 
  private:
   std::shared_ptr<vesto::Image> pokko;
