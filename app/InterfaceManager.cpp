@@ -18,7 +18,9 @@
 
 namespace {
 
-enum class OnStart { None, Lock, PortraitStep };
+// The screens whose layout is portrait only take the portrait step: the stage is turned upright
+// (on Android the START then waits for it) and held there until the screen closes.
+enum class OnStart { None, PortraitStep };
 
 struct Route {
   std::string start;
@@ -32,7 +34,7 @@ struct Route {
 const std::vector<Route>& routes() {
   static const std::vector<Route> table = {
       {NavEvents::NavEvent_STROKE_POKKO_START, NavEvents::NavEvent_STROKE_POKKO_STOP, "StrokePokko",
-       "assets/strokePokko", &GlobalVars::ASSETS_MANAGER_STROKEPOKKO, OnStart::Lock},
+       "assets/strokePokko", &GlobalVars::ASSETS_MANAGER_STROKEPOKKO, OnStart::PortraitStep},
       {NavEvents::NavEvent_PHOTOBOOTH_START, NavEvents::NavEvent_PHOTOBOOTH_STOP, "PhotoBooth", "assets/photoBooth",
        &GlobalVars::ASSETS_MANAGER_PHOTOBOOTH, OnStart::PortraitStep},
       {NavEvents::NavEvent_DRIVEMODE_START, NavEvents::NavEvent_DRIVEMODE_STOP, "DriveMode", "assets/drivemode",
@@ -126,10 +128,6 @@ void InterfaceManager::manageApp(NavEvents& event) {
   // be released, since no STOP follows a screen that never opened.
   if (!r || !canOpen(r->className)) return;
   switch (r->onStart) {
-    case OnStart::Lock:
-      if (isAndroid()) setAutoOrient(false);
-      launchApp(r->className, r->folder, managerOf(*r));
-      break;
     case OnStart::PortraitStep:
       if (isAndroid() && GlobalVars::deviceOrientation != "PORTRAIT") {
         needContextRebootCreated = true;

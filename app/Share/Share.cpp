@@ -71,48 +71,28 @@ void Share::initSpecificElement() {
 
 void Share::addSpecificElement() {
   logoNaturalHeight_ = logo ? logo->height() : logoNaturalHeight_;
-  layoutOnce();
+  buildControls();
   listenToServices();
 }
 
-void Share::layoutOnce() {
-  vesto::Stage* st = stage();
-  if (!st || laidOut_) return;
-  laidOut_ = true;
-  const double W = st->stageWidth(), H = st->stageHeight();
-  const double SY = GlobalVars::layoutScaleY();
-  bottomheight = H / 4.2;
-  auto& layout = SizeUI_Vesto::getInstance();
-
-  firstRow = std::make_shared<controls::LayoutGroup>(controls::LayoutGroup::Direction::Horizontal, (W - 3 * 155) / 4,
+void Share::buildControls() {
+  firstRow = std::make_shared<controls::LayoutGroup>(controls::LayoutGroup::Direction::Horizontal, 0,
                                                      controls::LayoutGroup::Align::Center);
   firstRow->setJustify(controls::LayoutGroup::Align::Center);
-  firstRow->setGroupSize(W, -1);
   firstRow->addItem(mailButton);
   firstRow->addItem(facebookButton);
-  firstRow->setPosition(0, H / 4.2 + 30 * SY + logoNaturalHeight_ + 150);
 
   backButton->setPivotX(backButton->width() / 2);
   backButton->setPivotY(backButton->height() / 2);
-  layout.getSizeAbs(backButton.get(), 0.94 * W, 0.94 * H, QStringLiteral("specialRatio"));
-  layout.getPosition(QStringLiteral("DL"), backButton.get(), 0.75 * backButton->width(), -0.75 * backButton->height());
-  layout.getSizeAbs(saveButton.get(), 0.94 * W, 0.94 * H, QStringLiteral("specialRatio"));
-  layout.getSizeAbs(shareButton.get(), 0.94 * W, 0.94 * H, QStringLiteral("specialRatio"));
   shareButton->setVisible(false);
   shareButton->setTouchable(false);
 
-  secondRow = std::make_shared<controls::LayoutGroup>(controls::LayoutGroup::Direction::Horizontal, 0.05 * W,
+  secondRow = std::make_shared<controls::LayoutGroup>(controls::LayoutGroup::Direction::Horizontal, 0,
                                                       controls::LayoutGroup::Align::Center);
   secondRow->setJustify(controls::LayoutGroup::Align::Center);
-  secondRow->setGroupSize(W, backButton->height());
-  secondRow->setPosition(0, backButton->y() - backButton->height() / 2);
   secondRow->addItem(saveButton);
 
   busyLayer = std::make_shared<vesto::Shape>();
-  busyLayer->lineStyle(1, 0x000000);
-  busyLayer->beginFill(0x000000);
-  busyLayer->drawRect(0, 0, W, H);
-  busyLayer->endFill();
   busyLayer->setAlpha(0);
   busyLayer->setVisible(false);
   busyLayer->setTouchable(false);
@@ -127,6 +107,40 @@ void Share::layoutOnce() {
   backButton->onTap([this] { onBack(); });
   saveButton->onTap([this] { onSave(); });
   shareButton->onTap([this] { onShare(); });
+}
+
+void Share::portraitHandler() { layout(); }
+
+void Share::landscapeHandler() { layout(); }
+
+void Share::layout() {
+  vesto::Stage* st = stage();
+  if (!st || !firstRow) return;
+  // Each pass lays the screen out for the stage as it is now: a phone that turns while the
+  // screen is up gets the same layout as one that opened it in the new shape.
+  const double W = st->stageWidth(), H = st->stageHeight();
+  const double SY = GlobalVars::layoutScaleY();
+  bottomheight = H / 4.2;
+  auto& sizes = SizeUI_Vesto::getInstance();
+
+  firstRow->setGap((W - 3 * 155) / 4);
+  firstRow->setGroupSize(W, -1);
+  firstRow->setPosition(0, H / 4.2 + 30 * SY + logoNaturalHeight_ + 150);
+
+  sizes.getSizeAbs(backButton.get(), 0.94 * W, 0.94 * H, QStringLiteral("specialRatio"));
+  sizes.getPosition(QStringLiteral("DL"), backButton.get(), 0.75 * backButton->width(), -0.75 * backButton->height());
+  sizes.getSizeAbs(saveButton.get(), 0.94 * W, 0.94 * H, QStringLiteral("specialRatio"));
+  sizes.getSizeAbs(shareButton.get(), 0.94 * W, 0.94 * H, QStringLiteral("specialRatio"));
+
+  secondRow->setGap(0.05 * W);
+  secondRow->setGroupSize(W, backButton->height());
+  secondRow->setPosition(0, backButton->y() - backButton->height() / 2);
+
+  busyLayer->clear();
+  busyLayer->lineStyle(1, 0x000000);
+  busyLayer->beginFill(0x000000);
+  busyLayer->drawRect(0, 0, W, H);
+  busyLayer->endFill();
 }
 
 void Share::listenToServices() {

@@ -29,7 +29,7 @@ class SharePanel;
 // Graph photo post after a Facebook login) or to Twitter (a sign-in through the web view, then
 // a tweet with the picture), or saves it to the photo library. Nothing in the running app opens
 // it. The creator sets the media fields before putting it on the stage; the screen builds at
-// once, without an asset load, and does not follow later resizes.
+// once, without an asset load, and lays itself out anew when the stage turns.
 class Share : public BasicView {
  public:
   // The stored Twitter access token and its secret.
@@ -130,11 +130,16 @@ class Share : public BasicView {
  protected:
   void initSpecificElement() override;
   void addSpecificElement() override;
+  void portraitHandler() override;
+  void landscapeHandler() override;
 
  private:
   QString twitterUrl(const QString& path) const;
   QString tokenFilePath() const;
-  void layoutOnce();
+  // Creates the rows, the buttons' places in them, the busy layer and the taps; once.
+  void buildControls();
+  // Sizes and places them for the stage's present shape; at every layout pass.
+  void layout();
   void onWebViewLocation(device::WebViewEvent& e);
   void onWebViewClosed();
   void closeWebView();
@@ -149,6 +154,5 @@ class Share : public BasicView {
   ShareRequests requests_;
   GraphClient graph_;
   bool accessRequested_ = false;
-  bool laidOut_ = false;
   double logoNaturalHeight_ = 0;
 };
