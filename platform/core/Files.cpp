@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
 
 #include "core/Loop.h"
@@ -205,7 +206,9 @@ bool writeAtomicPrivate(const QString& path, const QByteArray& data) {
 }
 
 bool isWriteTemporary(const QString& fileName) {
-  return fileName.size() > 5 && fileName.startsWith(QLatin1Char('.')) && fileName.endsWith(QLatin1String(".tmp"));
+  // "." + the file's name + "-" + a random number in base 36 + ".tmp", as createBeside() makes it.
+  static const QRegularExpression pattern(QStringLiteral("^\\..+-[0-9a-z]{1,13}\\.tmp$"));
+  return pattern.match(fileName).hasMatch();
 }
 
 struct FileStream::Impl {

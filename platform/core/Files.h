@@ -49,8 +49,8 @@ bool writeAtomic(const QString& path, const QByteArray& data, QString* error = n
 // The same for a file only its owner may read or write (mode 0600): the mode is set before any
 // byte is written, so the content is never readable by others, not even for a moment.
 bool writeAtomicPrivate(const QString& path, const QByteArray& data);
-// True for the name (without folder) of a temporary file of writeAtomic or move: a hidden name
-// ending in ".tmp" that no file the app keeps has.
+// True for the name (without folder) of a temporary file of writeAtomic or move:
+// "." + the file's name + "-" + a random number + ".tmp", a name no file the app keeps has.
 bool isWriteTemporary(const QString& fileName);
 
 // A file opened for writing at a position: replace (a new, empty file in place of whatever file
