@@ -7,7 +7,8 @@
 // delivers once; nothing outside the folder and none of the app's own files change; a file that
 // the delivered media list lists is never deleted, and holds its committed download when the
 // pending file moves one to it; no pending file, staged list or temporary file is left; every
-// file the pending file does not name is left as it was.
+// file the pending file does not name is left as it was (a temporary file of an atomic write is
+// swept).
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -196,9 +197,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QSet<QString> inList = listed(delivered.get());
   const QSet<QString> moves(work.moves.begin(), work.moves.end());
   const QSet<QString> deletions(work.deletions.begin(), work.deletions.end());
-  for (const auto& [name, bytes] : after) FUZZ_CHECK(!name.endsWith(kDownload), name + QStringLiteral(" was left"));
+  for (const auto& [name, bytes] : after)
+    FUZZ_CHECK(!name.endsWith(kDownload) && !core::files::isWriteTemporary(name), name + QStringLiteral(" was left"));
   for (const auto& [name, bytes] : before) {
-    if (name.endsWith(kDownload) || name == SynchroManager::PENDING_DELETIONS ||
+    if (name.endsWith(kDownload) || core::files::isWriteTemporary(name) || name == SynchroManager::PENDING_DELETIONS ||
         name.endsWith(SynchroManager::STAGED_SUFFIX) || name == u"medias.xml" || name == u"rules.xml")
       continue;
     const bool movedTo = delivered && moves.contains(name) && inList.contains(name) && before.count(name + kDownload);

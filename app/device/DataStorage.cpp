@@ -21,7 +21,6 @@ DataStorage& DataStorage::init() {
   if (GlobalVars::OS == QLatin1String("IOS")) {
     public_ = folders.userDirectory() + QStringLiteral("/Documents");
     private_ = folders.userDirectory() + QStringLiteral("/Documents/private");
-    if (!core::files::exists(private_)) core::files::mkdirs(private_);
   } else if (GlobalVars::OS == QLatin1String("ANDROID")) {
     public_ = folders.documentsDirectory() + QStringLiteral("/Wendrix");
     private_ = public_;
@@ -29,6 +28,11 @@ DataStorage& DataStorage::init() {
     public_ = folders.applicationStorageDirectory() + QStringLiteral("/Wendrix");
     private_ = public_;
   }
+  // The folder the app names is its own: a link standing under that name (to a folder elsewhere,
+  // or to nothing) would take every file the app stores outside it. The link goes (its target
+  // stays as it is) and the folder is made afresh, here on iOS and by the first writer elsewhere.
+  if (core::files::isLink(private_)) core::files::remove(private_);
+  if (GlobalVars::OS == QLatin1String("IOS") && !core::files::exists(private_)) core::files::mkdirs(private_);
   return *instance_;
 }
 

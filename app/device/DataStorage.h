@@ -9,8 +9,9 @@ class DataStorage {
   // Only init() creates the instance: any other construction throws std::logic_error.
   DataStorage();
 
-  // The single instance. The first call sets both folders up from GlobalVars::OS (and on iOS
-  // creates the private folder); later calls change nothing.
+  // The single instance. The first call sets both folders up from GlobalVars::OS, removes a link
+  // standing in place of the app's own folder (never its target) and on iOS creates the private
+  // folder; later calls change nothing.
   static DataStorage& init();
 
   // The public folder (settings file, shared picture); null before init().

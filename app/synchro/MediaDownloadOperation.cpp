@@ -47,7 +47,7 @@ void MediaDownloadOperation::load() {
     fail(QStringLiteral("cannot create the folder of ") + tempFile_);
     return;
   }
-  if (!fileStream_->open(tempFile_, core::files::FileStream::Mode::Truncate)) {
+  if (!fileStream_->open(tempFile_, core::files::FileStream::Mode::Replace)) {
     fail(QStringLiteral("cannot open ") + tempFile_);
     return;
   }

@@ -442,11 +442,20 @@ void SynchroManager::sweepTemporaryFiles() {
   // This run's own temporary files were moved or deleted by its finish or its failure.
   QSet<QString> ours;
   for (const auto& m : toDownload_) ours.insert(m->storedFileName() + MediaDownloadOperation::DONWLOAD_EXTENSION);
+  // Every kind of entry, links that lead nowhere or to a folder included; remove() takes a link
+  // itself away and leaves a folder alone.
+  const auto entries = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::CaseSensitive;
   const QDir dir(folder);
-  const QStringList found = dir.entryList({QStringLiteral("*") + MediaDownloadOperation::DONWLOAD_EXTENSION},
-                                          QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
-  for (const QString& name : found)
+  for (const QString& name : dir.entryList({QStringLiteral("*") + MediaDownloadOperation::DONWLOAD_EXTENSION}, entries))
     if (!ours.contains(name)) core::files::remove(dir.filePath(name));
+  // Temporary files of writes that a kill cut short, in both data folders.
+  QStringList folders{folder};
+  if (!DataStorage::filePublic().isEmpty() && DataStorage::filePublic() != folder) folders << DataStorage::filePublic();
+  for (const QString& f : folders) {
+    const QDir d(f);
+    for (const QString& name : d.entryList({QStringLiteral(".*.tmp")}, entries))
+      if (core::files::isWriteTemporary(name)) core::files::remove(d.filePath(name));
+  }
 }
 
 void SynchroManager::deliver(const Doc& rules, const Doc& medias) {

@@ -32,7 +32,8 @@ class SynchroEvents;
 // place, moves the named downloads into place (only media the stored list lists) and deletes the
 // named files (never one the stored list lists), off the loop; without one it drops staged lists.
 // Media the stored list names but that are in place under no name are fetched again by the
-// comparison. At the end of every run the ".download" files of no download of the run are deleted.
+// comparison. At the end of every run the ".download" files of no download of the run, and the
+// temporary files of atomic writes cut short, are deleted (links under those names too).
 class SynchroManager : public core::EventDispatcher {
  public:
   // The file in the private data folder naming the files a committed run still has to delete.

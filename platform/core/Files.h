@@ -7,6 +7,9 @@
 
 #include "core/Lifetime.h"
 
+// Every writer below replaces the name it is given and never writes through a link standing
+// under it: a link there is replaced (or removed first), never followed, and its target is left
+// as it is. Removing a link removes the link alone.
 namespace core::files {
 
 enum class ReadStatus { Ok, OpenError, ReadError };
@@ -19,11 +22,15 @@ struct ReadResult {
 
 bool exists(const QString& path);
 bool isDirectory(const QString& path);
+// True when a symbolic link stands under the name itself, whether or not it leads anywhere.
+bool isLink(const QString& path);
 // Creates the folder and every missing parent; true when it exists afterwards.
 bool mkdirs(const QString& path);
-// Deletes a file; true when it is gone afterwards.
+// Deletes a file, or a link (not its target); true when nothing stands under the name
+// afterwards. A folder is never removed.
 bool remove(const QString& path);
-// Moves src to dst, replacing dst. True only when dst holds the file afterwards.
+// Moves the file src to dst, replacing whatever file or link stood at dst. A link at src is not a
+// file to move: false. True only when dst holds the file afterwards.
 bool move(const QString& src, const QString& dst);
 // Size in bytes, or -1 when the file does not exist.
 qint64 size(const QString& path);
@@ -34,18 +41,24 @@ ReadResult readAll(const QString& path);
 // Opening and reading failures are told apart. Dropped when owner dies first.
 void readAsync(const QString& path, const Lifetime* owner, std::function<void(ReadResult)> done);
 
-// Writes the whole file through a temporary file and a rename, creating missing folders:
-// either the old or the new content is there, never a torn file. False on any failure, with
-// the reason in *error when it is given.
+// Writes the whole file through a fresh temporary file beside it and a rename over the name,
+// creating missing folders: either the old or the new content is there, never a torn file. False
+// on any failure, with the reason in *error when it is given. A kill before the rename may leave
+// the temporary file, whose name isWriteTemporary() tells.
 bool writeAtomic(const QString& path, const QByteArray& data, QString* error = nullptr);
 // The same for a file only its owner may read or write (mode 0600): the mode is set before any
 // byte is written, so the content is never readable by others, not even for a moment.
 bool writeAtomicPrivate(const QString& path, const QByteArray& data);
+// True for the name (without folder) of a temporary file of writeAtomic or move:
+// "." + the file's name + "-" + a random number + ".tmp", a name no file the app keeps has.
+bool isWriteTemporary(const QString& fileName);
 
-// A file opened for writing at a position: truncate (new content) or append.
+// A file opened for writing at a position: replace (a new, empty file in place of whatever file
+// or link stood under the name) or append (to the file under the name; a link there is removed
+// first and the file starts empty).
 class FileStream {
  public:
-  enum class Mode { Truncate, Append };
+  enum class Mode { Replace, Append };
   FileStream();
   ~FileStream();
   FileStream(const FileStream&) = delete;
