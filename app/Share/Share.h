@@ -135,6 +135,8 @@ class Share : public BasicView {
   QString twitterUrl(const QString& path) const;
   QString tokenFilePath() const;
   void layoutOnce();
+  // Keeps the first row of buttons above the row of the back button (low stages).
+  void fitFirstRow(double below);
   void onWebViewLocation(device::WebViewEvent& e);
   void onWebViewClosed();
   void closeWebView();
