@@ -1,6 +1,7 @@
 #include "ColorHeader.h"
 
 #include <cmath>
+#include <utility>
 
 #include "globalvars/GlobalVars.h"
 #include "ui/vesto_ui/SizeUI_Vesto.h"
@@ -41,8 +42,15 @@ void ColorHeader::onResize(core::Event*) {
   bottom_ = top_ + Y * (portrait ? 0.238 : 0.312);
   title_textfield->setPosition(40 * sx, (portrait ? 70 : 50) * sy);
   subtitle_textfield->setPosition(40 * sx, (portrait ? 130 : 110) * sy);
-  title_textfield->setFontSize(GlobalVars::titleSize * sy);
-  subtitle_textfield->setFontSize(GlobalVars::subtitleSize * sy);
+  // A text too long for the frame (a German subtitle, a narrow stage) is set smaller until it
+  // ends inside the frame's line.
+  const double room = right_ - t * 0.5 - 40 * sx - t;
+  for (auto& [field, size] : {std::pair{title_textfield.get(), GlobalVars::titleSize * sy},
+                              std::pair{subtitle_textfield.get(), GlobalVars::subtitleSize * sy}}) {
+    field->setFontSize(size);
+    for (int i = 0; i < 3 && field->width() > room && room > 0; ++i)
+      field->setFontSize(field->fontSize() * room / field->width());
+  }
 
   shape->clear();
   // Square ends and corners: the outline stays within the stage, so nothing of it reaches into

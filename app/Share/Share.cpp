@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QUrlQuery>
 
+#include "ColorHeader.h"
 #include "InterfaceManager.h"
 #include "SME_Manager.h"
 #include "Share/SharePanel.h"
@@ -75,6 +76,23 @@ void Share::addSpecificElement() {
   listenToServices();
 }
 
+void Share::fitFirstRow(double below) {
+  // On a low stage (800x480) the row's place lies under the back button's row or beyond the
+  // bottom: the row moves up, no higher than just under the header, and where it still does
+  // not fit, its buttons shrink alike.
+  const double gap = 10 * GlobalVars::layoutScaleY();
+  const double rowHeight = firstRow->height();
+  if (rowHeight <= 0 || firstRow->y() + rowHeight + gap <= below) return;
+  const double headerBottom = header ? header->getBounds(this).bottom() : 0;
+  const double top = std::max(headerBottom + gap, below - gap - rowHeight);
+  firstRow->setY(top);
+  const double room = below - gap - top;
+  if (room < rowHeight && room > 0) {
+    for (auto* b : {mailButton.get(), facebookButton.get()}) b->setScale(b->scaleX() * room / rowHeight);
+    firstRow->updateLayout();
+  }
+}
+
 void Share::buildControls() {
   firstRow = std::make_shared<controls::LayoutGroup>(controls::LayoutGroup::Direction::Horizontal, 0,
                                                      controls::LayoutGroup::Align::Center);
@@ -135,6 +153,9 @@ void Share::layout() {
   secondRow->setGap(0.05 * W);
   secondRow->setGroupSize(W, backButton->height());
   secondRow->setPosition(0, backButton->y() - backButton->height() / 2);
+  for (auto* b : {mailButton.get(), facebookButton.get()}) b->setScale(1);
+  firstRow->updateLayout();
+  fitFirstRow(secondRow->y());
 
   busyLayer->clear();
   busyLayer->lineStyle(1, 0x000000);

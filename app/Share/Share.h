@@ -140,6 +140,8 @@ class Share : public BasicView {
   void buildControls();
   // Sizes and places them for the stage's present shape; at every layout pass.
   void layout();
+  // Keeps the first row of buttons above the row of the back button (low stages).
+  void fitFirstRow(double below);
   void onWebViewLocation(device::WebViewEvent& e);
   void onWebViewClosed();
   void closeWebView();

@@ -53,6 +53,14 @@ std::vector<std::shared_ptr<Gesture>> Gesture::live() {
   return gestures;
 }
 
+std::vector<vesto::DisplayObject*> Gesture::enabledTargets() {
+  std::vector<vesto::DisplayObject*> out;
+  for (const auto& g : live())
+    if (g->enabled() && g->target() && std::find(out.begin(), out.end(), g->target()) == out.end())
+      out.push_back(g->target());
+  return out;
+}
+
 bool Gesture::dead() const {
   return disposed_ || !target_ || targetToken_.expired() || (hasOwner_ && ownerToken_.expired());
 }

@@ -65,6 +65,10 @@ class Gesture : public core::EventDispatcher {
   // True once disposed, or once its target or owner is gone.
   bool isDisposed() const { return dead(); }
 
+  // The display objects watched by the enabled, live gestures (each once): what a touch can
+  // act on, for a layout check.
+  static std::vector<vesto::DisplayObject*> enabledTargets();
+
  protected:
   Gesture(vesto::DisplayObject* target, const core::Lifetime* owner);
   // Puts a newly made gesture into the registry; create() functions call it.
