@@ -82,6 +82,8 @@ start_standin() {
   cat "${log}" >&2
   return 1
 }
+content_port=""
+weather_port=""
 start_standin content_port "${content_standin}" --content "${build}/standin_content"
 start_standin weather_port "${weather_standin}"
 export KORVEL_SERVER_URL="http://127.0.0.1:${content_port}/wendrix/rest/"
