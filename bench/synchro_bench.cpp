@@ -3,14 +3,14 @@
 //   same 50 files from the same server in the same run, one curl process on one connection:
 //   into a fresh folder each run, as the app writes new files (the best the other side can do
 //   for the same work; the target compares with this), and to /dev/null (the floor: transfer
-//   alone, no file written);
+//   alone, no file written); each with its CPU time per run (cpu_ms: the app's whole process,
+//   the curl process);
 // - the peak resident memory that one 200 MB media adds to the process, with the peak reset
 //   just before it.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +19,9 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -133,12 +136,22 @@ class App {
     GlobalVars::SERVER_URL = base;
     SynchroManager::resetInstance();
     bool done = false;
+    // The loop sleeps until something arrives, as the app's own does: the CPU a run costs is
+    // the work it does, not the waiting for the network.
+    QEventLoop wait;
     SynchroManager::instance().addEventListener(SynchroEvents::SynchroEvents_COMPLETE, nullptr, "done",
-                                                [&](core::Event&) { done = true; });
+                                                [&](core::Event&) {
+                                                  done = true;
+                                                  wait.quit();
+                                                });
     SynchroManager::instance().init();
-    QElapsedTimer t;
-    t.start();
-    while (!done && t.elapsed() < 300000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!done) {
+      QTimer limit;
+      limit.setSingleShot(true);
+      QObject::connect(&limit, &QTimer::timeout, &wait, &QEventLoop::quit);
+      limit.start(300000);
+      wait.exec();
+    }
     return done && QFile::exists(GlobalVars::MEDIAS_XML);
   }
 
@@ -154,6 +167,14 @@ double statusMb(const char* field) {
   for (const QByteArray& line : f.readAll().split('\n'))
     if (line.startsWith(QByteArray(field) + ':')) return line.mid(int(strlen(field)) + 1).trimmed().split(' ')[0].toDouble() / 1024.0;
   return -1;
+}
+
+// CPU time in ms used so far by this process (every thread: RUSAGE_SELF) or by its children
+// that have ended (RUSAGE_CHILDREN).
+double cpuMs(int who) {
+  rusage u{};
+  getrusage(who, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
 // Sets the peak resident size back to the current one (ru_maxrss never goes down).
@@ -198,16 +219,20 @@ void BM_SynchroniseFiftyMediaOfTwoMB(benchmark::State& state) {
     return;
   }
   App app;
+  double cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     app.clear();
     state.ResumeTiming();
+    const double before = cpuMs(RUSAGE_SELF);
     if (!app.sync(f.server->base())) {
       state.SkipWithError("the synchronisation failed");
       return;
     }
+    cpu += cpuMs(RUSAGE_SELF) - before;
   }
   if (app.filesOfSize(kSize) != kCount) state.SkipWithError("the media did not all arrive");
+  state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
   state.SetBytesProcessed(state.iterations() * kCount * kSize);
 }
 
@@ -222,6 +247,7 @@ void curlFifty(benchmark::State& state, bool toNull) {
   }
   QTemporaryDir scratch;
   int run = 0;
+  double cpu = 0;  // of the curl processes, which have ended (and been waited for) when counted
   for (auto _ : state) {
     state.PauseTiming();
     // The files of the run before go first, as the app's folder is emptied before each of its runs.
@@ -234,12 +260,15 @@ void curlFifty(benchmark::State& state, bool toNull) {
            << f.server->base() + QString("secured/medias/data/%1").arg(i);
     QProcess p;
     state.ResumeTiming();
+    const double before = cpuMs(RUSAGE_CHILDREN);
     p.start(curl, args);
     if (!p.waitForFinished(300000) || p.exitCode() != 0) {
       state.SkipWithError("curl failed");
       return;
     }
+    cpu += cpuMs(RUSAGE_CHILDREN) - before;
   }
+  state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
   state.SetBytesProcessed(state.iterations() * kCount * kSize);
 }
 
@@ -282,14 +311,20 @@ class KeepingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
         times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+        if (auto c = r.counters.find("cpu_ms"); c != r.counters.end())
+          cpuTimes[r.run_name.function_name].push_back(c->second.value);
+      }
     ConsoleReporter::ReportRuns(runs);
   }
   // The median over the repetitions of the benchmark; 0 when it reported none.
-  double median(const std::string& name) const {
-    auto it = times.find(name);
-    if (it == times.end() || it->second.empty()) return 0;
+  double median(const std::string& name) const { return medianOf(times, name); }
+  // The same of its CPU time per run (the cpu_ms counter).
+  double cpuMedian(const std::string& name) const { return medianOf(cpuTimes, name); }
+  static double medianOf(const std::map<std::string, std::vector<double>>& of, const std::string& name) {
+    auto it = of.find(name);
+    if (it == of.end() || it->second.empty()) return 0;
     std::vector<double> v = it->second;
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
@@ -300,11 +335,12 @@ class KeepingReporter : public benchmark::ConsoleReporter {
     return it == times.end() ? 0 : it->second.size();
   }
   std::map<std::string, std::vector<double>> times;
+  std::map<std::string, std::vector<double>> cpuTimes;
 };
 
 }  // namespace
 
-BENCHMARK(BM_SynchroniseFiftyMediaOfTwoMB)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_SynchroniseFiftyMediaOfTwoMB)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(3);
 BENCHMARK(BM_CurlFiftyMediaOfTwoMBIntoAFreshFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_CurlFiftyMediaOfTwoMBToDevNull)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_PeakMemoryOfOneMediaOf200MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -326,6 +362,11 @@ int main(int argc, char** argv) {
         "\n50 media of 2 MB, medians of %zu repetitions: app %.1f ms, curl into a fresh folder %.1f ms (the "
         "best the other side does for the same work), app/curl %.2fx (target <= 1.15x)\n",
         reporter.repetitions(appName), appMs, curlMs, appMs / curlMs);
+  const double appCpu = reporter.cpuMedian(appName);
+  const double curlCpu = reporter.cpuMedian("BM_CurlFiftyMediaOfTwoMBIntoAFreshFolder");
+  if (appCpu > 0 && curlCpu > 0)
+    std::printf("CPU per run, medians: app %.1f ms (the whole process, every thread), curl %.1f ms (its process)\n",
+                appCpu, curlCpu);
   if (curlNullMs > 0)
     std::printf("floor: curl to /dev/null %.1f ms (transfer alone, nothing written), app/floor %.2fx\n", curlNullMs,
                 appMs > 0 ? appMs / curlNullMs : 0.0);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <cstdio>
+#include <ctime>
 
 #include "core/Clock.h"
 #include "device/Services.h"
@@ -106,7 +107,15 @@ void SimHost::onExitFrame() {
   if (composer_->update()) window_->showFrame(composer_->frame());
   ++frameCount_;
   if (options_.exitWhenReady && !window_->onPainted && device::Services::application().isReady()) {
-    window_->onPainted = [] { QCoreApplication::exit(0); };
+    window_->onPainted = [] {
+      // For timing the start from outside: the monotonic clock when the frame went to the window
+      // system, against a reading of the same clock taken before the program was started.
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      std::printf("first-frame-ns %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+      std::fflush(stdout);
+      QCoreApplication::exit(0);
+    };
     // The picture may not change again for a long while: present it once more so a paint follows.
     window_->showFrame(composer_->frame());
   }

@@ -35,7 +35,8 @@ const Option kOptions[] = {
     {"auto-close-popups", "SIM_AUTO_CLOSE_POPUPS", nullptr,
      "Close each modal message as soon as it shows, as if the user pressed its button (headless runs)."},
     {"exit-when-ready", "SIM_EXIT_WHEN_READY", nullptr,
-     "Quit at the first frame painted after the app reported its first screen ready (SIM_EXIT_WHEN_READY=1)."},
+     "Quit at the first frame painted after the app reported its first screen ready, printing "
+     "\"first-frame-ns N\": CLOCK_MONOTONIC in ns when that frame went to the window (SIM_EXIT_WHEN_READY=1)."},
     {"video-plane", "SIM_VIDEO_PLANE", "on|off",
      "Whether the phone has a hardware video plane (default on); V toggles it while running."},
     {"camera", "SIM_CAMERA", "scene|none|file",

@@ -19,8 +19,9 @@ struct SimOptions {
   int frames = 0;
   // Where the last frame is saved as a picture when the run ends (empty: nowhere).
   QString screenshot;
-  // Quit once the window has painted the first frame composed after the app reported that it
-  // is ready (a start that can be timed from outside).
+  // Quit once the window has painted and flushed the first frame composed after the app
+  // reported that it is ready, printing the monotonic clock at that moment (a start that can be
+  // timed from outside).
   bool exitWhenReady = false;
 };
 

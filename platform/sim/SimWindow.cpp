@@ -76,7 +76,18 @@ void SimWindow::paintEvent(QPaintEvent*) {
     p.drawText(box.adjusted(margin / 2, 0, -margin / 2, 0), Qt::AlignCenter | Qt::TextWordWrap, notice_);
   }
   p.end();
-  if (onPainted) onPainted();
+  painted_ = true;
+}
+
+bool SimWindow::event(QEvent* event) {
+  // A paint is drawn and flushed to the window system inside the base class's handling of the
+  // update or paint event, so the flushed picture is known only once that returns.
+  const bool handled = QRasterWindow::event(event);
+  if (painted_) {
+    painted_ = false;
+    if (onPainted) onPainted();
+  }
+  return handled;
 }
 
 void SimWindow::mousePressEvent(QMouseEvent* event) {

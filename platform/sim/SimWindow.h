@@ -22,7 +22,8 @@ class SimWindow : public QRasterWindow, public core::Lifetime {
   std::function<void(vesto::TouchPhase, QPointF, bool second)> onTouch;
   // Called for each key press (Qt key code).
   std::function<void(int key)> onKey;
-  // Called after each paint of the window.
+  // Called after each paint of the window, once the painted picture has been handed to the
+  // window system (the backing store flushed), not merely drawn.
   std::function<void()> onPainted;
 
   // Shows frame (stage pixels) at the zoom; the window takes its size.
@@ -34,6 +35,7 @@ class SimWindow : public QRasterWindow, public core::Lifetime {
   double zoom() const { return zoom_; }
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -50,6 +52,7 @@ class SimWindow : public QRasterWindow, public core::Lifetime {
   QString background_;
   core::Clock::TimerId noticeTimer_ = 0;
   bool pressed_ = false;
+  bool painted_ = false;
 };
 
 }  // namespace sim

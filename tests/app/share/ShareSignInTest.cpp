@@ -1,6 +1,12 @@
 #include <QDir>
+#include <QHostAddress>
 #include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <map>
+#include <optional>
 
+#include "HttpReply.h"
 #include "ShareFixture.h"
 #include "WarningLog.h"
 #include "device/HttpFake.h"
@@ -259,29 +265,88 @@ TEST_F(ShareTest, ProfilePictureFollowsFiveRedirectsAndKeepsItsBound) {
   }
 }
 
+// A loopback server whose redirects lead on, or off to plain http at 0.0.0.0: an address that
+// reaches this same server but that the share rules refuse (plain http, not a loopback name).
+// Every path asked for is logged.
+class Redirector : public QObject {
+ public:
+  Redirector() {
+    connect(&server_, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+      }
+    });
+  }
+  bool listen() { return server_.listen(QHostAddress::LocalHost); }
+  QString at(const char* host, const char* path) const {
+    return QStringLiteral("http://%1:%2%3").arg(host).arg(server_.serverPort()).arg(path);
+  }
+  QStringList asked;
+
+ private:
+  void serve(QTcpSocket* socket) {
+    QByteArray& pending = pending_[socket];
+    pending += socket->readAll();
+    for (int end; (end = pending.indexOf("\r\n\r\n")) >= 0; pending.remove(0, end + 4)) {
+      const QString path = QString::fromLatin1(pending.left(pending.indexOf("\r\n")).split(' ').value(1));
+      asked << path;
+      const std::map<QString, QString> moves = {
+          {"/allowed", at("127.0.0.1", "/picture")},
+          {"/off-loopback", at("0.0.0.0", "/forbidden")},
+          {"/then-off-loopback", at("localhost", "/off-loopback")},
+      };
+      if (auto it = moves.find(path); it != moves.end())
+        standin::http::writeWhole(socket, 302, "text/plain", "moved", "Location: " + it->second.toUtf8() + "\r\n");
+      else
+        standin::http::writeWhole(socket, 200, "image/png", "picture at " + path.toUtf8());
+    }
+  }
+  QTcpServer server_;
+  std::map<QTcpSocket*, QByteArray> pending_;
+};
+
 // Every redirect of a share request must meet the first address's rules: https, or plain http to
-// loopback; no more than five are followed.
+// loopback. Through the real HTTP service, a redirect off them fails the request and the address
+// it points at is never asked, whether it is the first redirect or a later one.
 TEST(ShareRequestsTest, RedirectsMeetTheRulesOfTheFirstAddress) {
-  auto http = std::make_shared<device::fake::FakeHttp>();
-  device::Services::install<device::Http>(http);
+  Redirector server;
+  ASSERT_TRUE(server.listen());
+  device::Services::install<device::Http>(std::make_shared<device::QtHttp>());
+  const struct {
+    const char* path;
+    int status;
+    QByteArray body;
+    QStringList asked;
+  } cases[] = {
+      {"/allowed", 200, "picture at /picture", {"/allowed", "/picture"}},
+      {"/off-loopback", 0, {}, {"/off-loopback"}},
+      {"/then-off-loopback", 0, {}, {"/then-off-loopback", "/off-loopback"}},
+  };
   {
     ShareRequests requests;
-    device::HttpRequest r;
-    r.url = QUrl("https://pictures.example/p.png");
-    r.maxRedirects = 20;
-    requests.send(r, 1024, {});
-    ASSERT_TRUE(http->last());
-    const device::HttpRequest& sent = http->last()->request;
-    EXPECT_EQ(sent.maxRedirects, 5);
-    ASSERT_TRUE(sent.redirectAllowed);
-    const std::pair<const char*, bool> targets[] = {
-        {"https://cdn.example/p.png", true}, {"http://127.0.0.1:9/p.png", true}, {"http://localhost/p.png", true},
-        {"http://cdn.example/p.png", false}, {"http://192.0.2.7/p.png", false},  {"ftp://cdn.example/p.png", false},
-        {"file:///etc/passwd", false},       {"https:///nohost", false},
-    };
-    for (const auto& [target, allowed] : targets) EXPECT_EQ(sent.redirectAllowed(QUrl(target)), allowed) << target;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.path);
+      server.asked.clear();
+      std::optional<std::pair<int, QByteArray>> answer;
+      device::HttpRequest r;
+      r.url = QUrl(server.at("127.0.0.1", c.path));
+      requests.send(r, 1024, [&](int status, const QByteArray& body) { answer.emplace(status, body); });
+      ASSERT_TRUE(loopdrain::until([&] { return answer.has_value(); }));
+      EXPECT_EQ(answer->first, c.status);
+      EXPECT_EQ(answer->second, c.body);
+      EXPECT_EQ(server.asked, c.asked);
+    }
   }
   device::Services::reset();
+  drainLoop();
+
+  const std::pair<const char*, bool> targets[] = {
+      {"https://cdn.example/p.png", true}, {"http://127.0.0.1:9/p.png", true}, {"http://localhost/p.png", true},
+      {"http://cdn.example/p.png", false}, {"http://192.0.2.7/p.png", false},  {"http://0.0.0.0/p.png", false},
+      {"ftp://cdn.example/p.png", false},  {"file:///etc/passwd", false},      {"https:///nohost", false},
+  };
+  for (const auto& [target, allowed] : targets) EXPECT_EQ(ShareRequests::isAddressAllowed(QUrl(target)), allowed) << target;
 }
 
 // A token that cannot be stored (the key store unreachable, the file not writable) still signs

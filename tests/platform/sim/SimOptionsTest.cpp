@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <iterator>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "device/Capabilities.h"
+#include "device/Geolocation.h"
 #include "device/GeolocationDrive.h"
+#include "device/Services.h"
 #include "sim/SimOptions.h"
 
 namespace {
@@ -188,6 +196,68 @@ TEST(SimOptionsTest, PositionIsADriveAPlaceOrAnNmeaFileWithAFix) {
   env.insert(QStringLiteral("SIM_POSITION"), QStringLiteral("vienna"));
   EXPECT_EQ(parse({}, env)->profile.position, QStringLiteral("vienna"));
   EXPECT_TRUE(parse({})->profile.position.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// --position goes from the command line through the phone services the simulator installs to
+// the position source the app asks for: its first fix is where the option said.
+TEST(SimOptionsTest, PositionIsWhereTheAppsFirstFixIs) {
+  QTemporaryDir dir;
+  const QString graz = dir.filePath("graz.nmea");
+  {
+    QFile f(graz);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(device::geodrive::standingAt(47.0707, 15.4395, 5));
+  }
+  const struct {
+    QString value;
+    double latitude, longitude;
+  } cases[] = {
+      {"vienna", 48.2082, 16.3738},
+      {"ZURICH", 47.3769, 8.5417},
+      {"-33.8688,151.2093", -33.8688, 151.2093},
+      {graz, 47.0707, 15.4395},
+      {"", 48.1372, 11.5756},  // no option: the default drive through Munich
+  };
+  // The sources replay at the pace of their recordings, a fix a second: they all run at once.
+  std::vector<std::shared_ptr<device::Geolocation>> sources;
+  std::vector<std::optional<device::GeolocationFix>> first(std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    QStringList args{"--data-root", dir.filePath("root")};
+    if (!cases[i].value.isEmpty()) args << "--position" << cases[i].value;
+    QString error;
+    const auto o = parse(args, {}, {}, &error);
+    ASSERT_TRUE(o) << error.toStdString();
+    device::installQtServices(o->profile);
+    sources.push_back(device::Services::geolocation().create());
+    device::Services::reset();
+    ASSERT_TRUE(sources.back()) << cases[i].value.toStdString();
+    sources.back()->addEventListener(device::Geolocation::UPDATE, nullptr, "t", [&first, i](core::Event& e) {
+      if (!first[i]) first[i] = static_cast<device::GeolocationEvent&>(e).fix;
+    });
+    sources.back()->setRequestedUpdateInterval(0);
+  }
+  auto all = [&] { return std::all_of(first.begin(), first.end(), [](const auto& f) { return f.has_value(); }); };
+  QEventLoop loop;
+  const QDeadlineTimer limit(10000);
+  while (!all() && !limit.hasExpired()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+  sources.clear();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].value.toStdString());
+    ASSERT_TRUE(first[i]);
+    // Within about a kilometre: the drives start moving only after their first second.
+    EXPECT_NEAR(first[i]->latitude, cases[i].latitude, 0.01);
+    EXPECT_NEAR(first[i]->longitude, cases[i].longitude, 0.01);
+  }
+  // A name that is no drive, no place and no file is refused before anything starts, and the
+  // reason lists what would do.
+  QString error;
+  EXPECT_FALSE(parse({"--position", "atlantis"}, {}, {}, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("\"atlantis\""))) << error.toStdString();
+  EXPECT_TRUE(error.contains(QStringLiteral("vienna"))) << error.toStdString();
 }
 
 }  // namespace
