@@ -167,8 +167,23 @@ void AdjustImageComponent::resizeEvents() {
   const double XMax = SizeUI_Vesto::StageXMax, YMax = SizeUI_Vesto::StageYMax;
   touchCatcher->setSize(XMax, YMax);
   touchCatcher->setScale(1);
+  centrePivot(*backButton);
+  layout.getSizeAbs(backButton.get(), XMax * 0.94, YMax * 0.94, "specialRatio");
+  layout.getPosition("DL", backButton.get(), 0.75 * backButton->width(), -0.75 * backButton->height());
+  for (auto* b : {cameraButton.get(), settingsButton.get(), shareButton.get()})
+    layout.getSizeAbs(b, XMax * 0.94, YMax * 0.94, "specialRatio");
+  buttonRow->setGap(XMax * 0.05);
+  buttonRow->setGroupSize(-1, backButton->height());
+  buttonRow->updateLayout();
+  // Centred across the stage; its top level with the back button's.
+  buttonRow->setPosition((XMax - buttonRow->groupWidth()) / 2, backButton->y() - backButton->height() / 2);
+
   if (foreGround) {
-    layout.getSizeAbs(foreGround.get(), 0, 0, "ratio");
+    // Fitted and centred, clear of the button row: the box it fits in is the stage less twice
+    // the strip from the row's top to the bottom edge, so the centred picture ends at the row's
+    // top at the lowest. On a tall stage the width binds first and the picture fills it.
+    const double rowTop = buttonRow->y();
+    layout.getSizeAbs(foreGround.get(), 0, std::max(0.0, 2 * (YMax - rowTop)), "ratio");
     layout.getPosition("center", foreGround.get(), -foreGround->width() / 2, -foreGround->height() / 2);
     offsetX = foreGround->x();
     offsetY = foreGround->y();
@@ -187,17 +202,6 @@ void AdjustImageComponent::resizeEvents() {
       photo->setPosition(at.x(), at.y());
     }
   }
-  centrePivot(*backButton);
-  layout.getSizeAbs(backButton.get(), XMax * 0.94, YMax * 0.94, "specialRatio");
-  layout.getPosition("DL", backButton.get(), 0.75 * backButton->width(), -0.75 * backButton->height());
-  for (auto* b : {cameraButton.get(), settingsButton.get(), shareButton.get()})
-    layout.getSizeAbs(b, XMax * 0.94, YMax * 0.94, "specialRatio");
-  buttonRow->setGap(XMax * 0.05);
-  buttonRow->setGroupSize(-1, backButton->height());
-  buttonRow->updateLayout();
-  // Centred across the stage; its top level with the back button's.
-  buttonRow->setPosition((XMax - buttonRow->groupWidth()) / 2, backButton->y() - backButton->height() / 2);
-
   for (auto* b : {hueButton.get(), saturationButton.get(), contrastButton.get()})
     layout.getSizeAbs(b, 0.15, 0.15, "keepRatio");
   bar->setGap(0);

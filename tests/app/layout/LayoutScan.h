@@ -129,7 +129,7 @@ inline std::string textName(const QString& t) {
 // The walk. Controls are the kit's buttons, sliders, scrollers and text inputs, and any object
 // that a live gesture watches or that listens to touches itself (a picture button, a flag); a
 // screen or page taking taps on its whole area is not one. Pictures are the images outside
-// controls; a picture that covers the whole stage is a background and left out.
+// controls; a background (see background()) is left out.
 class Scan {
  public:
   explicit Scan(const vesto::Stage& stage) : stage_(stage), targets_(gestures::Gesture::enabledTargets()) {}
@@ -155,8 +155,12 @@ class Scan {
 
   QRectF onStage(const vesto::DisplayObject* o) const { return o->getBounds(&stage_); }
 
-  // A picture that covers nine tenths of the stage is the screen's background.
+  // The screen's background: a picture behind everything else the scan sees (only other
+  // backgrounds lie under it) that covers nine tenths of the stage or more. A picture as large
+  // that is drawn over something, such as a photo frame over its photo, carries content and is
+  // looked at as any other.
   bool background(const QRectF& box) const {
+    if (!items.empty()) return false;
     const QRectF shown = box.intersected(QRectF(0, 0, stage_.stageWidth(), stage_.stageHeight()));
     return shown.width() * shown.height() >= 0.9 * stage_.stageWidth() * stage_.stageHeight();
   }

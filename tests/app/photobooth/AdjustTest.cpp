@@ -187,9 +187,14 @@ TEST_F(AdjustTest, ShareWritesTheCompositeOfTheForegroundsRectangle) {
 }
 
 // A photo scaled up over the whole stage shows only through the foreground's rectangle: the bands
-// hide the rest, above and below it on a tall stage, left and right of it on a wider one.
+// hide the rest, above and below it on a tall stage, on all four sides on a shorter one, where it
+// is made smaller to stay clear of the buttons.
 TEST_F(BoothTest, TheBandsHideThePhotoOutsideTheForeground) {
-  for (const QSize stage : {QSize(640, 1136), QSize(640, 800)}) {
+  struct Case {
+    QSize stage;
+    std::size_t strips;
+  } cases[] = {{QSize(640, 1136), 2}, {QSize(640, 800), 4}};
+  for (const auto& [stage, strips] : cases) {
     SCOPED_TRACE(stage.height());
     openBooth(stage.width(), stage.height());
     chooseFirstForeground();
@@ -197,19 +202,57 @@ TEST_F(BoothTest, TheBandsHideThePhotoOutsideTheForeground) {
     view->photo->setScale(12);
     const QRectF f = view->foreGround->getBounds(nullptr);
     const QRectF covered = view->photo->getBounds(nullptr);
-    // Half-way across each strip outside the rectangle, where there is one.
+    // Half-way across each strip outside the rectangle, where there is one; in the bottom one
+    // right of the buttons.
     std::vector<QPointF> outside;
     if (f.top() >= 2) outside.push_back({W / 2, f.top() / 2});
-    if (H - f.bottom() >= 2) outside.push_back({W / 2, (f.bottom() + H) / 2});
+    if (H - f.bottom() >= 2) outside.push_back({W * 0.85, (f.bottom() + H) / 2});
     if (f.left() >= 2) outside.push_back({f.left() / 2, H / 2});
     if (W - f.right() >= 2) outside.push_back({(f.right() + W) / 2, H / 2});
-    ASSERT_EQ(outside.size(), 2u);
+    ASSERT_EQ(outside.size(), strips);
     QImage shown;
     vesto::Renderer::render(stage2D(), shown, stage);
     for (const QPointF& at : outside) {
       ASSERT_TRUE(covered.contains(at));
       EXPECT_EQ(shown.pixel(at.toPoint()), 0xFF000000u) << at.x() << "," << at.y();
     }
+    TearDown();
+    SetUp();
+  }
+}
+
+// The foreground fills the width of the design's stage, centred; on a shorter stage it is made
+// smaller, still centred, so that it ends at the top of the button row instead of running under
+// the buttons.
+TEST_F(BoothTest, TheForegroundStaysAboveTheButtonRow) {
+  struct Case {
+    QSize stage;
+    QRectF want;  // empty: centred, ending at the row's top
+  } cases[] = {{QSize(640, 1136), QRectF(0, 88, 640, 960)}, {QSize(480, 800), {}}, {QSize(640, 800), {}}};
+  for (const auto& [stage, want] : cases) {
+    SCOPED_TRACE(stage.width() * 10000 + stage.height());
+    openBooth(stage.width(), stage.height());
+    chooseFirstForeground();
+    auto* view = booth->adjust.get();
+    const QRectF f = view->foreGround->getBounds(nullptr);
+    double rowTop = H;
+    for (PictureButton* b :
+         {view->backButton.get(), view->cameraButton.get(), view->settingsButton.get(), view->shareButton.get()})
+      rowTop = std::min(rowTop, b->getBounds(nullptr).top());
+    EXPECT_NEAR(f.center().x(), W / 2, 0.5);
+    EXPECT_NEAR(f.center().y(), H / 2, 0.5);
+    EXPECT_NEAR(f.width() / f.height(), 640.0 / 960.0, 1e-3);
+    if (!want.isEmpty()) {
+      EXPECT_NEAR(f.left(), want.left(), 0.5);
+      EXPECT_NEAR(f.top(), want.top(), 0.5);
+      EXPECT_NEAR(f.width(), want.width(), 0.5);
+      EXPECT_NEAR(f.height(), want.height(), 0.5);
+      EXPECT_LE(f.bottom(), rowTop);
+    } else {
+      EXPECT_NEAR(f.bottom(), rowTop, 0.5);
+    }
+    // The share picture is what shows of it.
+    EXPECT_EQ(view->composite().size(), QSize(int(f.width()), int(f.height())));
     TearDown();
     SetUp();
   }
