@@ -43,10 +43,36 @@ struct HeardNav {
   unsigned colour;
 };
 
+// A named box on the 2D stage, for the layout checks.
+struct LayoutPart {
+  std::string name;
+  QRectF box;
+};
+
 // The whole app booted to its menu (settings file of this version, no first-run screens), with
 // touches fed through the 2D stage on the test clock.
 class MenuTest : public ShellTest {
  protected:
+  QRectF box(const vesto::DisplayObject* o) { return o->getBounds(&stage2D()); }
+
+  // The layers the menu draws above its pages: the arrows that show and the two rows of dots
+  // when they show.
+  std::vector<LayoutPart> menuLayers() {
+    std::vector<LayoutPart> out;
+    const MainVesto& root = *doc->root();
+    const ArrowControl& arrows = *root.arrowControl;
+    const std::pair<const char*, vesto::Image*> each[] = {{"left arrow", arrows.arrowL.get()},
+                                                          {"right arrow", arrows.arrowR.get()},
+                                                          {"up arrow", arrows.arrowU.get()},
+                                                          {"down arrow", arrows.arrowD.get()}};
+    for (const auto& [name, arrow] : each)
+      if (arrow && arrow->visible() && arrow->stage()) out.push_back({name, box(arrow)});
+    for (const auto* dots : {root.pageControlX.get(), root.pageControlY.get()})
+      if (dots && dots->holder && dots->holder->visible())
+        out.push_back({dots == root.pageControlX.get() ? "category dots" : "page dots", box(dots->holder.get())});
+    return out;
+  }
+
   void bootMenu(const QString& language = "en_US", double w = 640, double h = 1136) {
     writeConfig(KORVEL_APP_VERSION, "true", "DE", language);
     boot(w, h);

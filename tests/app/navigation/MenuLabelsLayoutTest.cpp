@@ -26,10 +26,7 @@ const std::pair<int, int> kLabelPages[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1
 const std::set<QString> kGrounds = {"buildings", "dashboardPortrait", "dashboardLandscape",
                                     "saeftyWSbackgroundPortrait", "saeftyWSbackgroundLandscape"};
 
-struct Part {
-  std::string name;
-  QRectF box;
-};
+using Part = LayoutPart;
 
 std::string text(const std::string& name, const QRectF& b) {
   std::ostringstream s;
@@ -65,25 +62,6 @@ class MenuLabelsLayoutTest : public MenuTest {
     bootMenu(c.language, c.w, c.h);
     // No driving warning over the stroke game's page.
     GlobalVars::DEBUG_MODE = true;
-  }
-
-  QRectF box(const vesto::DisplayObject* o) { return o->getBounds(&stage2D()); }
-
-  // The arrows that show, and the two rows of dots when they show.
-  std::vector<Part> menuLayers() {
-    std::vector<Part> out;
-    const MainVesto& root = *doc->root();
-    const ArrowControl& arrows = *root.arrowControl;
-    const std::pair<const char*, vesto::Image*> each[] = {{"left arrow", arrows.arrowL.get()},
-                                                          {"right arrow", arrows.arrowR.get()},
-                                                          {"up arrow", arrows.arrowU.get()},
-                                                          {"down arrow", arrows.arrowD.get()}};
-    for (const auto& [name, arrow] : each)
-      if (arrow && arrow->visible() && arrow->stage()) out.push_back({name, box(arrow)});
-    for (const auto* dots : {root.pageControlX.get(), root.pageControlY.get()})
-      if (dots && dots->holder && dots->holder->visible())
-        out.push_back({dots == root.pageControlX.get() ? "category dots" : "page dots", box(dots->holder.get())});
-    return out;
   }
 };
 

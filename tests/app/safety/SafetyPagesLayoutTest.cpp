@@ -6,10 +6,7 @@
 
 namespace {
 
-struct Part {
-  std::string name;
-  QRectF box;
-};
+using Part = LayoutPart;
 
 struct StageCase {
   double w, h;
@@ -21,25 +18,6 @@ struct StageCase {
 // room.
 class SafetyPagesLayoutTest : public MenuTest {
  protected:
-  QRectF box(const vesto::DisplayObject* o) { return o->getBounds(&stage2D()); }
-
-  // The layers the menu draws above the page: the arrows shown here and the two rows of dots.
-  std::vector<Part> menuLayers() {
-    std::vector<Part> out;
-    const MainVesto& root = *doc->root();
-    const ArrowControl& arrows = *root.arrowControl;
-    const std::pair<const char*, vesto::Image*> each[] = {{"left arrow", arrows.arrowL.get()},
-                                                          {"right arrow", arrows.arrowR.get()},
-                                                          {"up arrow", arrows.arrowU.get()},
-                                                          {"down arrow", arrows.arrowD.get()}};
-    for (const auto& [name, arrow] : each)
-      if (arrow && arrow->visible() && arrow->stage()) out.push_back({name, box(arrow)});
-    for (const auto* dots : {root.pageControlX.get(), root.pageControlY.get()})
-      if (dots && dots->holder && dots->holder->visible())
-        out.push_back({dots == root.pageControlX.get() ? "category dots" : "page dots", box(dots->holder.get())});
-    return out;
-  }
-
   std::vector<Part> pageParts(vesto::DisplayObject* page) {
     std::vector<Part> out;
     if (auto* s = dynamic_cast<SafetyZoneServices*>(page)) {
