@@ -196,10 +196,14 @@ TEST(VideoProbeTest, ReadsTheCodedSizeOfParameterSets) {
   sk::AvcSps cycle;
   cycle.profile = 66;
   cycle.pocType = 1;
-  cycle.nonRefOffset = -(std::int64_t(1) << 30);  // 31 zero bits in a row: escaped
-  cycle.cycle = 3;
+  cycle.nonRefOffset = -(std::int64_t(1) << 29);  // 30 zero bits in a row: escaped
+  cycle.cycle = 0;
   cycle.widthMbs = 64;
   cycle.heightUnits = 36;
+  sk::AvcSps threeCycle = cycle;
+  threeCycle.nonRefOffset = 7;
+  threeCycle.cycle = 3;
+  threeCycle.heightUnits = 45;
   sk::AvcSps fields;
   fields.frameMbsOnly = false;
   sk::AvcSps huge;
@@ -219,7 +223,8 @@ TEST(VideoProbeTest, ReadsTheCodedSizeOfParameterSets) {
       {"baseline", Codec::H264, [] { sk::AvcSps s; s.profile = 66; return s.nal(); }(), QSize(640, 368)},
       {"high 4:2:0 with 8 scaling lists", Codec::H264, high420.nal(), QSize(1280, 720)},
       {"high 4:4:4 with 12 scaling lists", Codec::H264, high444.nal(), QSize(1920, 1088)},
-      {"an order-count cycle and escaped bytes", Codec::H264, escaped, QSize(1024, 576)},
+      {"order-count type 1 and escaped bytes", Codec::H264, escaped, QSize(1024, 576)},
+      {"an order-count cycle of three", Codec::H264, threeCycle.nal(), QSize(1024, 720)},
       {"field coding doubles the map units", Codec::H264, fields.nal(), QSize(640, 736)},
       {"8192x8192", Codec::H264, sk::avcSps(8192, 8192), QSize(8192, 8192)},
       {"a subset SPS", Codec::H264, subset, QSize(8192, 8192)},
