@@ -19,7 +19,7 @@ using videofiles::box;
 class Bits {
  public:
   Bits& u(int n, std::uint64_t v) {
-    for (int i = n - 1; i >= 0; --i) bits_.push_back((v >> i & 1) != 0);
+    for (int i = n - 1; i >= 0; --i) bits_.push_back(i < 64 && (v >> i & 1) != 0);
     return *this;
   }
   Bits& ue(std::uint64_t v) {
