@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QVideoFrame>
@@ -350,14 +352,34 @@ class QtVideoStream : public VideoStream {
       return;
     }
     // The decoder takes memory by the picture size before it shows anything: a file is refused
-    // before the player sees it unless its container says its picture is within bounds.
-    const VideoProbe probe = probeVideoFile(info.absoluteFilePath());
-    if (!probe.playable()) {
-      fail(QStringLiteral("The video is not played: ") + probe.refusal());
+    // before the player sees it unless its container and parameter sets say its pictures are
+    // within bounds. That reading walks every sample of a long file, so it runs on a worker and
+    // its verdict comes back on the loop. The verdict is dropped once the stream has been closed
+    // or asked for another file: its request, a child of the context, is gone by then.
+    const QString path = info.absoluteFilePath();
+    const QString name = QStringLiteral("videoProbe");
+    for (QObject* earlier : context_->findChildren<QObject*>(name, Qt::FindDirectChildrenOnly)) delete earlier;
+    auto* request = new QObject(context_.get());
+    request->setObjectName(name);
+    auto verdict = [this, pending = QPointer<QObject>(request), path](const VideoProbe& probe) {
+      if (!pending) return;
+      delete pending.data();
+      if (!probe.playable()) {
+        fail(QStringLiteral("The video is not played: ") + probe.refusal());
+        return;
+      }
+      player_->setSource(QUrl::fromLocalFile(path));
+      player_->play();
+    };
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+      verdict(probeVideoFile(path));
       return;
     }
-    player_->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
-    player_->play();
+    QThreadPool::globalInstance()->start([verdict, path, app] {
+      const VideoProbe probe = probeVideoFile(path);
+      QMetaObject::invokeMethod(app, [verdict, probe] { verdict(probe); }, Qt::QueuedConnection);
+    });
   }
 
   void seekToStart() override {
