@@ -24,6 +24,7 @@
 #include "globalvars/GlobalFcts.h"
 #include "globalvars/GlobalVars.h"
 #include "locale/LocaleManager.h"
+#include "native/NativeStage.h"
 #include "navigation/ArrowControl.h"
 #include "navigation/NavTouch.h"
 #include "navigation/NavigationManager.h"
@@ -228,6 +229,8 @@ void MainVesto::startNav() {
   startTouchRelay();
   SizeUI_Vesto::getInstance().UpdateSize();
   device::Services::application().reportReady();  // the menu shows from the next frame on
+  // That frame is brought forward: the menu is drawn now, not up to a frame interval later.
+  if (auto* ns = native::NativeStage::current()) ns->frameSoon();
   firstRunDecision();
 }
 

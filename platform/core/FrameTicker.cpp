@@ -31,12 +31,26 @@ void FrameTicker::stop() {
   running_ = false;
 }
 
+void FrameTicker::tickSoon() {
+  if (!running_) return;
+  Clock& clock = Clock::get();
+  if (pending_) clock.cancel(pending_);
+  // The following ticks keep the interval from this one.
+  nextDue_ = clock.now();
+  schedule();
+}
+
 void FrameTicker::arm() {
   Clock& clock = Clock::get();
   const double interval = 1000.0 / fps_;
   nextDue_ += interval;
   // A slow frame does not make frames pile up: the next one is at least a moment away.
   if (nextDue_ < clock.now()) nextDue_ = clock.now() + 1;
+  schedule();
+}
+
+void FrameTicker::schedule() {
+  Clock& clock = Clock::get();
   pending_ = clock.schedule(nextDue_ - clock.now(), [this] {
     pending_ = 0;
     const double t = Clock::get().now();

@@ -19,9 +19,13 @@ class FrameTicker : public Lifetime {
   void start();
   void stop();
   bool running() const { return running_; }
+  // Brings the next tick forward to the next turn of the loop (when running), for a change
+  // that should show without waiting out the interval; the ticks after it keep the rate.
+  void tickSoon();
 
  private:
   void arm();
+  void schedule();  // the pending tick, at nextDue_
   std::function<void(double)> onFrame_;
   double fps_ = 40;
   bool running_ = false;

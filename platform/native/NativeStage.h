@@ -64,6 +64,8 @@ class NativeStage : public vesto::Stage {
   void startFrames() { ticker_.start(); }
   void stopFrames() { ticker_.stop(); }
   bool framesRunning() const { return ticker_.running(); }
+  // The next frame tick comes on the next turn of the loop rather than at its time.
+  void frameSoon() { ticker_.tickSoon(); }
 
   // Stage settings the app makes; stored for the host, which shows the stage unscaled at the
   // top left.

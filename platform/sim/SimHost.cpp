@@ -103,10 +103,11 @@ void SimHost::onExitFrame() {
   }
   lastFrameMs_ = now;
   composer_->setFps(fps_);
-  // An unchanged picture is neither painted nor presented again; the frame still counts.
-  if (composer_->update()) window_->showFrame(composer_->frame());
-  ++frameCount_;
-  if (options_.exitWhenReady && !window_->onPainted && device::Services::application().isReady()) {
+  // The first frame after the app reported ready is presented even when its picture did not
+  // change, so that a paint follows and can be timed.
+  const bool timeFrame =
+      options_.exitWhenReady && !window_->onPainted && device::Services::application().isReady();
+  if (timeFrame) {
     window_->onPainted = [] {
       // For timing the start from outside: the monotonic clock when the frame went to the window
       // system, against a reading of the same clock taken before the program was started.
@@ -116,9 +117,10 @@ void SimHost::onExitFrame() {
       std::fflush(stdout);
       QCoreApplication::exit(0);
     };
-    // The picture may not change again for a long while: present it once more so a paint follows.
-    window_->showFrame(composer_->frame());
   }
+  // An unchanged picture is neither painted nor presented again; the frame still counts.
+  if (composer_->update() || timeFrame) window_->showFrame(composer_->frame());
+  ++frameCount_;
   if (options_.frames > 0 && frameCount_ >= options_.frames) {
     native_->stopFrames();
     QCoreApplication::exit(0);

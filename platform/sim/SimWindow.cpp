@@ -1,5 +1,6 @@
 #include "sim/SimWindow.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,19 +20,27 @@ SimWindow::~SimWindow() {
   if (noticeTimer_) core::cancelLater(noticeTimer_);
 }
 
-void SimWindow::fitTo(QSize stageSize) {
+bool SimWindow::fitTo(QSize stageSize) {
   const QSize want(static_cast<int>(std::lround(stageSize.width() * zoom_)),
                    static_cast<int>(std::lround(stageSize.height() * zoom_)));
-  if (want.isEmpty() || size() == want) return;
+  if (want.isEmpty() || size() == want) return false;
   setMinimumSize(want);
   setMaximumSize(want);
   resize(want);
+  return true;
 }
 
 void SimWindow::showFrame(const QImage& frame) {
   frame_ = frame;
-  fitTo(frame.size());
+  const bool resized = fitTo(frame.size());
   update();
+  // Qt paints an update on its own idle timer, a few milliseconds on; the frames are already
+  // paced by the frame tick, so a new frame is painted now. A window that changes its size
+  // paints once the window system has the new size.
+  if (!resized && isExposed()) {
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(this, &request);
+  }
 }
 
 void SimWindow::showNotice(const QString& text) {

@@ -26,7 +26,8 @@ class SimWindow : public QRasterWindow, public core::Lifetime {
   // window system (the backing store flushed), not merely drawn.
   std::function<void()> onPainted;
 
-  // Shows frame (stage pixels) at the zoom; the window takes its size.
+  // Shows frame (stage pixels) at the zoom; the window takes its size. A shown window paints it
+  // within this call, unless its size changes.
   void showFrame(const QImage& frame);
   // Shows text over the frame for a few seconds.
   void showNotice(const QString& text);
@@ -44,7 +45,8 @@ class SimWindow : public QRasterWindow, public core::Lifetime {
 
  private:
   QPointF toStage(QPointF windowPoint) const { return windowPoint / zoom_; }
-  void fitTo(QSize stageSize);
+  // True when the window had to change its size.
+  bool fitTo(QSize stageSize);
 
   double zoom_;
   QImage frame_;

@@ -149,3 +149,29 @@ TEST_F(ShellTest, StartWaitsForTheTextCatalogueBeforeItsFirstMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame that shows the built menu comes when the menu is ready, not up to a frame
+// interval later.
+TEST_F(ShellTest, TheReadyMenuIsDrawnWithoutWaitingForTheNextFrameTime) {
+  writeConfig(KORVEL_APP_VERSION, "true");
+  boot();
+  native->startFrames();
+  std::vector<double> frames;
+  native->addEventListener(native::NativeStage::EXIT_FRAME, nullptr, "frames",
+                           [&](core::Event&) { frames.push_back(clock->now()); });
+  for (int ms = 0; ms < 3000 && !app->isReady(); ++ms) {
+    clock->advance(1);
+    EXPECT_TRUE(loopdrain::settle());
+  }
+  ASSERT_TRUE(app->isReady());
+  const double readyAt = clock->now();
+  frames.clear();
+  clock->advance(0);
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames.front(), readyAt);
+  native->stopFrames();
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/Clock.h"
 #include "core/FrameTicker.h"
 #include "core/Timer.h"
@@ -67,6 +69,19 @@ TEST_F(ClockTest, FrameTickerFollowsItsRate) {
   clock->advance(1000);
   EXPECT_EQ(frames, 25);
   EXPECT_NEAR(passed, 2.0, 0.05);
+}
+
+TEST_F(ClockTest, FrameTickerBroughtForwardTicksAtOnceAndKeepsItsRateFromThere) {
+  std::vector<double> at;
+  core::FrameTicker ticker([&](double) { at.push_back(clock->now()); });
+  ticker.tickSoon();  // stopped: no tick
+  clock->advance(30);
+  ticker.start();  // at 30: a tick every 25 ms
+  clock->advance(35);
+  ticker.tickSoon();  // at 65, between the ticks at 55 and 80
+  clock->advance(0);
+  clock->advance(50);
+  EXPECT_EQ(at, (std::vector<double>{55, 65, 90, 115}));
 }
 
 }  // namespace
