@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QVideoFrame>
@@ -331,6 +332,11 @@ class QtPlayer : public VideoPlayer {
   void pause() override { player_->pause(); }
   void stop() override { player_->stop(); }
   bool failed() const override { return player_->error() != QMediaPlayer::NoError; }
+  void moveToThread(QThread* thread) override {
+    player_->moveToThread(thread);
+    sink_->moveToThread(thread);
+    if (audio_) audio_->moveToThread(thread);
+  }
 
  private:
   Listener* listener_ = nullptr;
@@ -340,20 +346,50 @@ class QtPlayer : public VideoPlayer {
   std::unique_ptr<QMediaPlayer> player_;
 };
 
-// Holds a let-go, paused player for a few loop turns and then drops it. Owned by the application
+// Holds a let-go, paused player for a few loop turns and then drops it: on the loop, or on a
+// thread of its own for a player that holds pictures beyond the bounds (freeing them and waiting
+// for its decoding threads takes it a quarter of a second and more). Owned by the application
 // object, so that one still held at exit goes with it.
 class PlayerTeardown : public QObject {
  public:
   static constexpr int DELAY_MS = 50;
+  enum class Where { OnLoop, OffLoop };
 
-  explicit PlayerTeardown(std::unique_ptr<VideoPlayer> player)
+  PlayerTeardown(std::unique_ptr<VideoPlayer> player, Where where)
       : QObject(QCoreApplication::instance()), player_(std::move(player)) {
     setObjectName(QStringLiteral("videoTeardown"));
-    QTimer::singleShot(DELAY_MS, this, [this] { delete this; });
+    QTimer::singleShot(DELAY_MS, this, [this, where] {
+      if (where == Where::OnLoop)
+        delete this;
+      else
+        dropOffLoop();
+    });
+  }
+
+  ~PlayerTeardown() override {
+    if (!thread_) return;
+    thread_->wait();  // at exit only: the drop is under way
+    delete thread_;
   }
 
  private:
+  void dropOffLoop() {
+    thread_ = new QThread;
+    auto* runner = new QObject;
+    runner->moveToThread(thread_);
+    VideoPlayer* player = player_.release();
+    player->moveToThread(thread_);
+    connect(thread_, &QThread::finished, this, [this] { delete this; });
+    thread_->start();
+    QMetaObject::invokeMethod(runner, [runner, player] {
+      delete player;
+      delete runner;
+      QThread::currentThread()->quit();
+    });
+  }
+
   std::unique_ptr<VideoPlayer> player_;
+  QThread* thread_ = nullptr;
 };
 
 // Whether a decoded picture is beyond what may be decoded: the bounds of the container's check.
@@ -446,13 +482,13 @@ class QtVideoStream : public VideoStream, private VideoPlayer::Listener {
   }
 
   // Lets go of the player: dropped now, or paused and dropped over the next loop turns.
-  void letGo(bool now) {
+  void letGo(bool now, PlayerTeardown::Where where = PlayerTeardown::Where::OnLoop) {
     player_->setListener(nullptr);
     if (now) {
       player_.reset();
     } else {
       player_->pause();
-      new PlayerTeardown(std::move(player_));
+      new PlayerTeardown(std::move(player_), where);
     }
   }
 
@@ -462,7 +498,7 @@ class QtVideoStream : public VideoStream, private VideoPlayer::Listener {
     if (beyondBounds(size)) {
       // The decoder sized its picture by the stream itself, beyond what the container said or
       // after a change midway: it decodes no more, and the picture is never kept.
-      letGo(false);
+      letGo(false, PlayerTeardown::Where::OffLoop);
       fail(QStringLiteral("The video is stopped: its decoded picture of %1x%2 is larger than %3x%4 (or %5 a side)")
                .arg(size.width())
                .arg(size.height())

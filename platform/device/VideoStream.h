@@ -10,6 +10,7 @@
 
 #include "core/EventDispatcher.h"
 
+class QThread;
 class QUrl;
 class QVideoFrame;
 
@@ -110,6 +111,8 @@ class VideoPlayer {
   virtual void stop() = 0;
   // Whether the player has met an error.
   virtual bool failed() const = 0;
+  // Hands whatever the player is made of to thread, which then drops it; nothing by default.
+  virtual void moveToThread(QThread* thread) { (void)thread; }
 };
 
 // Streams on Qt Multimedia (QMediaPlayer into a QVideoSink), one player a stream made by

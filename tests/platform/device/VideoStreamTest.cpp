@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QVideoFrame>
@@ -203,6 +204,7 @@ TEST(VideoFrameToImageTest, AnOddHeightPictureReadsOnlyTheChromaRowsItsBufferHol
 struct PlayerLog {
   std::vector<std::string> calls;  // "source", "play", "pause", "stop" in order
   bool dropped = false, failed = false;
+  bool droppedOffLoop = false;  // dropped on a thread other than the loop's
   device::VideoPlayer::Listener* listener = nullptr;
 };
 
@@ -212,6 +214,7 @@ class RecordingPlayer : public device::VideoPlayer {
  public:
   explicit RecordingPlayer(std::shared_ptr<PlayerLog> log) : log_(std::move(log)) {}
   ~RecordingPlayer() override {
+    log_->droppedOffLoop = QThread::currentThread() != loop_;
     log_->dropped = true;
     log_->listener = nullptr;
   }
@@ -228,6 +231,7 @@ class RecordingPlayer : public device::VideoPlayer {
 
  private:
   std::shared_ptr<PlayerLog> log_;
+  QThread* const loop_ = QThread::currentThread();  // made on the loop's thread
   QUrl source_;
 };
 
@@ -306,6 +310,7 @@ TEST_F(RecordedStreamTest, CloseNeverStopsAndLetsGoOfAPlayingPlayerOnlyAfterItRe
       EXPECT_EQ(log->calls.back(), "pause");
       EXPECT_TRUE(runUntil([] { return !teardownPending(); }, 5000));
       EXPECT_TRUE(log->dropped);
+      EXPECT_FALSE(log->droppedOffLoop);
     }
     if (stream) {
       EXPECT_FALSE(stream->isOpen());
@@ -319,7 +324,8 @@ TEST_F(RecordedStreamTest, CloseNeverStopsAndLetsGoOfAPlayingPlayerOnlyAfterItRe
 // A decoded picture beyond the bounds (wider or higher than 4096, or more pixels than
 // 3840x2160), whatever the container said, ends the stream at once: the picture is neither told
 // nor kept, the player is paused and let go of without stop() over the next turns, the error
-// notice follows on a later turn and no end status after it. The next play() gets a new player.
+// notice follows on a later turn and no end status after it. Such a player is dropped off the
+// loop, since freeing its pictures takes long. The next play() gets a new player.
 TEST_F(RecordedStreamTest, ADecodedPictureBeyondTheBoundsEndsTheStreamAtOnce) {
   struct Case {
     QSize size;
@@ -362,6 +368,7 @@ TEST_F(RecordedStreamTest, ADecodedPictureBeyondTheBoundsEndsTheStreamAtOnce) {
     EXPECT_EQ(seen.errors, 0);  // never inside the frame's handler
     EXPECT_TRUE(runUntil([&] { return seen.errors > 0 && !teardownPending(); }, 5000));
     EXPECT_TRUE(log->dropped);
+    EXPECT_TRUE(log->droppedOffLoop);
     EXPECT_EQ(seen.errors, 1);
     EXPECT_EQ(seen.ends, 0);
     EXPECT_TRUE(message.contains(QStringLiteral("%1x%2").arg(c.size.width()).arg(c.size.height())))
