@@ -472,24 +472,38 @@ TEST_F(QtVideoStreamTest, MissingAndUnplayableFilesGiveTheErrorNoticeOnly) {
   }
 }
 
-// close() of a playing stream lets go of the decoder over the next loop turns: nothing is told
-// after it, and the stream may be dropped at once.
+// close() lets go of the decoder over the next loop turns, playing, failed or still without a
+// verdict (a container without media, which one backend finds invalid and another, now and then,
+// never answers for): nothing is told after it, and the stream may be dropped at once.
 TEST_F(QtVideoStreamTest, NoNoticeFollowsCloseAndThePlayerIsReleasedLater) {
-  device::QtVideoStreamKit kit;
-  auto stream = kit.create();
-  auto seen = std::make_shared<Seen>();
-  watch(*stream, *seen);
-  stream->open();
-  stream->play(clip);
-  ASSERT_TRUE(runUntil([&] { return seen->frames > 0 || seen->errors > 0; }, 20000));
-  const Seen before = *seen;
-  stream->close();
-  EXPECT_FALSE(stream->isOpen());
-  stream.reset();
-  EXPECT_TRUE(runUntil([] { return !teardownPending(); }, 5000));
-  EXPECT_EQ(seen->frames, before.frames);
-  EXPECT_EQ(seen->errors, 0);
-  EXPECT_EQ(seen->ends, 0);
+  const QString hollow =
+      writeFile(dir, "hollow.mp4", videofiles::movieAtEnd(videofiles::moov(videofiles::videoTrak(640, 360))));
+  struct Case {
+    QString file;
+    bool answered;  // a picture, an error or an end must come before the close
+  } cases[] = {{clip, true}, {hollow, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    device::QtVideoStreamKit kit;
+    auto stream = kit.create();
+    auto seen = std::make_shared<Seen>();
+    watch(*stream, *seen);
+    stream->open();
+    stream->play(c.file);
+    const bool told = runUntil([&] { return seen->frames > 0 || seen->errors > 0 || seen->ends > 0; },
+                               c.answered ? 20000 : 5000);
+    if (c.answered) {
+      ASSERT_TRUE(told);
+    }
+    const Seen before = *seen;
+    stream->close();
+    EXPECT_FALSE(stream->isOpen());
+    stream.reset();
+    EXPECT_TRUE(runUntil([] { return !teardownPending(); }, 5000));
+    EXPECT_EQ(seen->frames, before.frames);
+    EXPECT_EQ(seen->errors, before.errors);
+    EXPECT_EQ(seen->ends, before.ends);
+  }
 }
 
 }  // namespace
