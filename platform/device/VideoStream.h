@@ -115,9 +115,9 @@ class VideoPlayer {
   virtual void moveToThread(QThread* thread) { (void)thread; }
 };
 
-// Streams on Qt Multimedia (QMediaPlayer into a QVideoSink), one player a stream made by
-// players (Qt's by default). Sound plays only when the host has an audio output: some backends
-// fail without a device when an output exists.
+// Streams on Qt Multimedia (QMediaPlayer into a QVideoSink); the players of its streams are made
+// by players (Qt's own by default). Sound plays only when the host has an audio output: some
+// backends fail without a device when an output exists.
 class QtVideoStreamKit : public VideoStreamKit {
  public:
   using PlayerFactory = std::function<std::unique_ptr<VideoPlayer>()>;
