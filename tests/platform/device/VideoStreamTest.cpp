@@ -441,14 +441,18 @@ QByteArray readFile(const QString& path) {
 }
 
 // A missing file, bytes that are no video, a container whose picture is too large (its pictures
-// themselves small enough to play) and a cut one: the error notice alone.
+// themselves small enough to play), pictures too wide behind a container that claims 640x360,
+// and a cut one: the error notice alone.
 TEST_F(QtVideoStreamTest, MissingAndUnplayableFilesGiveTheErrorNoticeOnly) {
+  const QString wide = dir.filePath(QStringLiteral("wide.mp4"));
+  ASSERT_TRUE(videofiles::encode(wide, QStringLiteral("4200x240")));
   struct Case {
     QString file, reason;
   } cases[] = {
       {dir.filePath(QStringLiteral("missing.mp4")), QStringLiteral("No such video file")},
       {writeFile(dir, "junk.mp4", QByteArray(4096, 'x')), QStringLiteral("malformed")},
       {writeFile(dir, "big.mp4", videofiles::claimingSize(readFile(clip), 8192, 8192)), QStringLiteral("8192x8192")},
+      {writeFile(dir, "disguised.mp4", videofiles::claimingSize(readFile(wide), 640, 360)), QStringLiteral("4200x240")},
       {writeFile(dir, "cut.mp4", readFile(clip).chopped(100)), QStringLiteral("malformed")},
   };
   for (const Case& c : cases) {
