@@ -12,23 +12,34 @@
 // pictures (consecutive frames that differ, by ffmpeg's per-frame checksums) less the distinct
 // pictures shown, since a clip may hold the same picture twice in a row.
 //
-// The other side does the same work with ffmpeg: `ffmpeg -re -i F -vf scale=W:H -pix_fmt bgra
-// -f null -` decodes, scales to the shown size W x H and converts to BGRA, paced at the clip's
-// rate, in every repetition right before the app's side and on the same cores (VIDEO_BENCH_CPUS,
-// e.g. "0-3", pins the whole process and so both sides; by default both get what the process
-// has). Its per-frame cost is its reported user plus system time over its frame count.
+// The other side does the same work with ffmpeg: `ffmpeg -re -i F -vf
+// scale=W:H:flags=fast_bilinear,format=bgra -f null -` decodes, scales to the shown size W x H and
+// converts to BGRA, paced at the clip's rate, in every repetition right before the app's side and
+// on the same cores (VIDEO_BENCH_CPUS, e.g. "0-3", pins the whole process and so both sides; by
+// default both get what the process has). Its per-frame cost is its reported user plus system
+// time over its frame count. Its scaler is of the app's class: the app filters luma between the
+// two nearest samples each way and takes chroma from the nearest sample, so ffmpeg's
+// fast_bilinear is the fair match; its default, bicubic with filtered chroma, does more work and
+// is reported beside it alone (BM_FfmpegDecodeScaleToBgra/scaler:1). Both comparisons run
+// REPETITIONS times and are read at their median, which one slow run does not move.
 //
-// BM_PeakMemory plays the largest picture the platform accepts (3840x2160) and the 8192x8192
-// file that it refuses, each made by ffmpeg at start, and reports the peak resident memory added
-// over the play (the kernel's peak is reset before each).
+// BM_PeakMemory plays, each made by ffmpeg at start, the largest picture the platform accepts
+// (3840x2160), an 8192x8192 file that its container refuses, an 8192x8192 one whose track header
+// and sample entry claim 640x360 (its parameter sets untouched), and one whose honest boxes give
+// 640x360 and whose stream turns to 8192x8192 after its first frames; and it reports the peak
+// resident memory added over the play (the kernel's peak is reset before each), the time to the
+// verdict (end or error) and the longest loop turn.
 //
 // BM_LoopTurns starts and closes a valid file (closed while it plays), the same file cut short,
 // random bytes and a container whose media is missing, and reports the longest loop turn at the
-// start (from the call to the first picture or error) and at the close (the call and the turns
-// after it). The first start in the process, with the media backend's set-up, is reported apart.
+// start (from the call to the first picture, error or end) and at the close (the call and the
+// turns after it), and the time from the call to that verdict (`verdict` 1 picture, 2 error,
+// 3 end, 0 none within VERDICT_WAIT_MS). The first start in the process, with the media
+// backend's set-up, is reported apart.
 //
 // Targets: per-frame cost at most 1.5 times ffmpeg's, presentation under 2 ms a frame, no
-// picture dropped over the clip, a refused picture under 20 MB, every loop turn under 50 ms.
+// picture dropped over the clip, a picture refused by its container under 20 MB, one the
+// decoder makes beyond the bounds under 600 MB, every loop turn under 50 ms.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -62,6 +73,8 @@ namespace {
 
 constexpr int STAGE_W = 640;
 constexpr int STAGE_H = 1136;
+// Runs of each comparison with ffmpeg, read at their median.
+constexpr int REPETITIONS = 9;
 
 QString clipPath() { return QDir(KORVEL_INSTALL_DIR).filePath("assets/video/introVideo.mp4"); }
 
@@ -91,17 +104,17 @@ QSize shownSize() {
   return size;
 }
 
-// ffmpeg decoding the clip, scaling it to the shown size and converting it to BGRA, at the
-// clip's rate.
-Ffmpeg runFfmpeg() {
+// ffmpeg decoding the clip, scaling it to the shown size by scaler (swscale's flags) and
+// converting it to BGRA, at the clip's rate.
+Ffmpeg runFfmpeg(const QString& scaler = QStringLiteral("fast_bilinear")) {
   Ffmpeg r;
   const QString exe = QStandardPaths::findExecutable("ffmpeg");
   const QSize shown = shownSize();
   if (exe.isEmpty() || shown.isEmpty()) return r;
   QProcess p;
   p.start(exe, {"-hide_banner", "-nostdin", "-benchmark", "-re", "-i", clipPath(), "-vf",
-                QStringLiteral("scale=%1:%2").arg(shown.width()).arg(shown.height()), "-pix_fmt", "bgra", "-f", "null",
-                "-"});
+                QStringLiteral("scale=%1:%2:flags=%3,format=bgra").arg(shown.width()).arg(shown.height()).arg(scaler),
+                "-pix_fmt", "bgra", "-f", "null", "-"});
   if (!p.waitForFinished(120000) || p.exitCode() != 0) return r;
   const QString out = QString::fromLocal8Bit(p.readAllStandardError());
   const auto frames = QRegularExpression(R"(frame=\s*(\d+))").globalMatch(out);
@@ -232,8 +245,9 @@ double percentile(std::vector<double> v, double q) {
 }
 
 void BM_FfmpegDecodeScaleToBgra(benchmark::State& state) {
+  const QString scaler = state.range(0) == 0 ? QStringLiteral("fast_bilinear") : QStringLiteral("bicubic");
   for (auto _ : state) {
-    const Ffmpeg f = runFfmpeg();
+    const Ffmpeg f = runFfmpeg(scaler);
     if (!f.ok) {
       state.SkipWithError("ffmpeg is missing or could not decode the intro video");
       return;
@@ -297,16 +311,95 @@ const QTemporaryDir& workDir() {
   return dir;
 }
 
-// A black clip of size made by ffmpeg as the reported bomb was, once per process; empty when
-// ffmpeg fails.
-QString blackClip(const QString& size) {
-  const QString file = workDir().filePath("black-" + size + ".mp4");
-  if (QFile::exists(file)) return file;
+// Runs ffmpeg with args; whether it made its output.
+bool ffmpeg(const QStringList& args) {
   QProcess p;
-  p.start(QStandardPaths::findExecutable("ffmpeg"),
-          {"-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i", "color=black:size=" + size + ":rate=5", "-t", "2",
-           "-c:v", "libx264", "-pix_fmt", "yuv420p", "-y", file});
-  return p.waitForFinished(300000) && p.exitCode() == 0 ? file : QString();
+  p.start(QStandardPaths::findExecutable("ffmpeg"), QStringList{"-hide_banner", "-loglevel", "error"} + args);
+  return p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Two seconds of black of size at 5 frames a second in H.264, as the reported bomb was made, into
+// file (an MP4, or a raw stream with format "h264"); extra options before the output. The encoder
+// keeps its default references and B-frames (what the decoder holds) but looks ahead only a few
+// frames on two threads: at 8192x8192 its defaults take over 20 GB while encoding.
+bool encodeBlack(const QString& file, const QString& size, const QStringList& extra = {}, double seconds = 2) {
+  return ffmpeg(QStringList{"-f", "lavfi", "-i", "color=black:size=" + size + ":rate=5", "-t",
+                            QString::number(seconds), "-c:v", "libx264", "-pix_fmt", "yuv420p", "-threads", "2",
+                            "-rc-lookahead", "5"} +
+                extra + QStringList{"-y", file});
+}
+
+// The clip with every track header and visual sample entry claiming w x h; the parameter sets
+// (avcC) and the pictures stay as they were.
+QByteArray claimingSize(QByteArray clip, int w, int h) {
+  const auto be32 = [](quint32 v) {
+    QByteArray b(4, '\0');
+    qToBigEndian(v, b.data());
+    return b;
+  };
+  const auto be16 = [](quint16 v) {
+    QByteArray b(2, '\0');
+    qToBigEndian(v, b.data());
+    return b;
+  };
+  for (qsizetype at = clip.indexOf("tkhd"); at >= 4; at = clip.indexOf("tkhd", at + 4)) {
+    const int field = uchar(clip[at + 4]) == 1 ? 88 : 76;
+    clip.replace(at + 4 + field, 8, be32(quint32(w) << 16) + be32(quint32(h) << 16));
+  }
+  for (qsizetype at = clip.indexOf("avc1"); at >= 4; at = clip.indexOf("avc1", at + 4))
+    if (clip.mid(at + 4, 6) == QByteArray(6, '\0'))  // a sample entry, not the brand in ftyp
+      clip.replace(at + 4 + 24, 4, be16(quint16(w)) + be16(quint16(h)));
+  return clip;
+}
+
+// The files of BM_PeakMemory, made once per process; empty when ffmpeg fails. The two that get
+// past the container's check hold 60 pictures of 8192x8192: a decoder that is let go on takes
+// more memory the longer they are.
+enum class Bomb { Largest, Refused, Disguised, Switching };
+constexpr double ATTACK_SECONDS = 12;
+
+QString bombFile(Bomb kind) {
+  static QHash<int, QString> made;
+  if (made.contains(int(kind))) return made[int(kind)];
+  const QDir dir(workDir().path());
+  QString file;
+  switch (kind) {
+    case Bomb::Largest:
+      file = dir.filePath("black-3840x2160.mp4");
+      if (!encodeBlack(file, "3840x2160")) file.clear();
+      break;
+    case Bomb::Refused:
+      file = dir.filePath("black-8192x8192.mp4");
+      if (!encodeBlack(file, "8192x8192")) file.clear();
+      break;
+    case Bomb::Disguised: {
+      // Made at full size (level 6.2), then its boxes rewritten to claim 640x360.
+      const QString full = dir.filePath("full-8192x8192.mp4");
+      file = dir.filePath("disguised-8192x8192.mp4");
+      QFile in(full), out(file);
+      if (!encodeBlack(full, "8192x8192", {"-level", "6.2"}, ATTACK_SECONDS) || !in.open(QIODevice::ReadOnly) ||
+          !out.open(QIODevice::WriteOnly) || out.write(claimingSize(in.readAll(), 640, 360)) < 0)
+        file.clear();
+      break;
+    }
+    case Bomb::Switching: {
+      // Two raw streams one after the other, put in MP4 as they are: the boxes give the first
+      // stream's 640x360, the second's parameter sets stay in its samples.
+      const QString first = dir.filePath("first.h264"), second = dir.filePath("second.h264");
+      const QString both = dir.filePath("both.h264");
+      file = dir.filePath("switching-8192x8192.mp4");
+      QFile a(first), b(second), ab(both);
+      const bool raw = encodeBlack(first, "640x360", {"-f", "h264"}, 1) &&
+                       encodeBlack(second, "8192x8192", {"-level", "6.2", "-f", "h264"}, ATTACK_SECONDS) &&
+                       a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && ab.open(QIODevice::WriteOnly) &&
+                       ab.write(a.readAll() + b.readAll()) > 0;
+      ab.close();
+      if (!raw || !ffmpeg({"-framerate", "5", "-f", "h264", "-i", both, "-c", "copy", "-y", file})) file.clear();
+      break;
+    }
+  }
+  made[int(kind)] = file;
+  return file;
 }
 
 // Runs the loop until done() holds or timeoutMs pass; the longest turn seen, in ms.
@@ -329,8 +422,7 @@ double runLoop(const std::function<bool()>& done, int timeoutMs) {
 }
 
 void BM_PeakMemory(benchmark::State& state) {
-  const bool refused = state.range(0) != 0;
-  const QString file = blackClip(refused ? "8192x8192" : "3840x2160");
+  const QString file = bombFile(Bomb(state.range(0)));
   if (file.isEmpty()) {
     state.SkipWithError("ffmpeg could not make the clip");
     return;
@@ -338,10 +430,12 @@ void BM_PeakMemory(benchmark::State& state) {
   for (auto _ : state) {
     auto stream = device::QtVideoStreamKit().create();
     bool ended = false, failed = false;
+    int frames = 0;
     stream->addEventListener(device::VideoStream::PLAYBACK_END, nullptr, "end", [&](core::Event&) { ended = true; });
     stream->addEventListener(device::VideoStream::PLAYBACK_ERROR, nullptr, "error",
                              [&](core::Event&) { failed = true; });
     stream->addEventListener(device::VideoStream::FRAME, nullptr, "frame", [&](core::Event&) {
+      ++frames;
       const QSize v = stream->videoSize();
       benchmark::DoNotOptimize(
           stream->currentFrame(SimpleStageVideo::fitRect(v.width(), v.height(), STAGE_W, STAGE_H, "center").size()));
@@ -355,38 +449,53 @@ void BM_PeakMemory(benchmark::State& state) {
     t.start();
     stream->open();
     stream->play(file);
-    runLoop([&] { return ended || failed; }, 30000);
+    double turn = runLoop([&] { return ended || failed; }, 30000);
+    const double verdictMs = t.nsecsElapsed() / 1e6;
     stream->close();
-    runLoop([] { return false; }, 200);
+    turn = std::max(turn, runLoop([] { return false; }, 200));
     state.SetIterationTime(t.nsecsElapsed() / 1e9);
     state.counters["added_mb"] = (statusKb("VmHWM:") - before) / 1024.0;
     state.counters["refused"] = failed;
     state.counters["ended"] = ended;
+    state.counters["frames"] = frames;
+    state.counters["verdict_ms"] = verdictMs;
+    state.counters["longest_turn_ms"] = turn;
   }
 }
 
 // The first start in the process, with the media backend's set-up: measured in main().
 double firstStartMs = -1;
 
+// How long a start is waited for: beyond any time-out of the backends.
+constexpr int VERDICT_WAIT_MS = 30000;
+
 struct Turns {
-  double startMs = 0, closeMs = 0;
+  double startMs = 0, closeMs = 0, verdictMs = 0;
+  int verdict = 0;  // 1 a picture, 2 the error notice, 3 the end, 0 none within VERDICT_WAIT_MS
 };
 
-// Starts file, waits for its first picture or its error, lets a playing one go on for
-// playMs, closes it; the longest loop turns.
+// Starts file, waits for its first picture, error or end, lets a playing one go on for playMs,
+// closes it; the longest loop turns and the time to the verdict.
 Turns startAndClose(const QString& file, int playMs = 500) {
   Turns r;
   auto stream = device::QtVideoStreamKit().create();
-  bool frame = false, failed = false;
-  stream->addEventListener(device::VideoStream::FRAME, nullptr, "frame", [&](core::Event&) { frame = true; });
-  stream->addEventListener(device::VideoStream::PLAYBACK_ERROR, nullptr, "error", [&](core::Event&) { failed = true; });
+  stream->addEventListener(device::VideoStream::FRAME, nullptr, "frame", [&](core::Event&) {
+    if (!r.verdict) r.verdict = 1;
+  });
+  stream->addEventListener(device::VideoStream::PLAYBACK_ERROR, nullptr, "error", [&](core::Event&) {
+    if (!r.verdict) r.verdict = 2;
+  });
+  stream->addEventListener(device::VideoStream::PLAYBACK_END, nullptr, "end", [&](core::Event&) {
+    if (!r.verdict) r.verdict = 3;
+  });
   QElapsedTimer call;
   call.start();
   stream->open();
   stream->play(file);
   const double startCall = call.nsecsElapsed() / 1e6;
-  r.startMs = std::max(startCall, runLoop([&] { return frame || failed; }, 5000));
-  if (!failed) runLoop([] { return false; }, playMs);
+  r.startMs = std::max(startCall, runLoop([&] { return r.verdict != 0; }, VERDICT_WAIT_MS));
+  r.verdictMs = call.nsecsElapsed() / 1e6;
+  if (r.verdict == 1) runLoop([] { return false; }, playMs);
   call.restart();
   stream->close();
   stream.reset();
@@ -432,19 +541,37 @@ void BM_LoopTurns(benchmark::State& state) {
     state.SetIterationTime((t.startMs + t.closeMs) / 1e3);
     state.counters["start_turn_ms"] = t.startMs;
     state.counters["close_turn_ms"] = t.closeMs;
+    state.counters["verdict_ms"] = t.verdictMs;
+    state.counters["verdict"] = t.verdict;
     state.counters["first_start_turn_ms"] = firstStartMs;
   }
 }
 
-BENCHMARK(BM_FfmpegDecodeScaleToBgra)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-// plane 1: the simulator's hardware video plane; plane 0: the video object on the native list.
-BENCHMARK(BM_DecodeAndPresent)->Arg(1)->Arg(0)->ArgName("plane")->Iterations(1)->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-// 0: the largest picture accepted, 3840x2160; 1: the 8192x8192 file, refused.
-BENCHMARK(BM_PeakMemory)
+// scaler 0: fast_bilinear, the app's class of scaler; 1: bicubic, ffmpeg's default.
+BENCHMARK(BM_FfmpegDecodeScaleToBgra)
     ->Arg(0)
     ->Arg(1)
-    ->ArgName("refused")
+    ->ArgName("scaler")
+    ->Iterations(1)
+    ->Repetitions(REPETITIONS)
+    ->DisplayAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+// plane 1: the simulator's hardware video plane; plane 0: the video object on the native list.
+BENCHMARK(BM_DecodeAndPresent)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("plane")
+    ->Iterations(1)
+    ->Repetitions(REPETITIONS)
+    ->DisplayAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+// 0: the largest picture accepted, 3840x2160; 1: an 8192x8192 file its container refuses;
+// 2: 8192x8192 behind boxes claiming 640x360; 3: 640x360 turning to 8192x8192 midway.
+BENCHMARK(BM_PeakMemory)
+    ->DenseRange(0, 3)
+    ->ArgName("file")
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
@@ -298,35 +299,10 @@ QImage videoFrameToImage(const QVideoFrame& source, QSize size) {
 
 namespace {
 
-// Holds a closed, paused player with its outputs for a few loop turns and then drops them, the
-// player first. Owned by the application object, so that one still held at exit goes with it.
-class PlayerTeardown : public QObject {
+// Qt Multimedia's player into a video sink, with an audio output when the host has one.
+class QtPlayer : public VideoPlayer {
  public:
-  static constexpr int DELAY_MS = 50;
-
-  PlayerTeardown(std::unique_ptr<QMediaPlayer> player, std::unique_ptr<QAudioOutput> audio,
-                 std::unique_ptr<QVideoSink> sink)
-      : QObject(QCoreApplication::instance()),
-        sink_(std::move(sink)),
-        audio_(std::move(audio)),
-        player_(std::move(player)) {
-    setObjectName(QStringLiteral("videoTeardown"));
-    QTimer::singleShot(DELAY_MS, this, [this] { delete this; });
-  }
-
- private:
-  std::unique_ptr<QVideoSink> sink_;
-  std::unique_ptr<QAudioOutput> audio_;
-  std::unique_ptr<QMediaPlayer> player_;
-};
-
-class QtVideoStream : public VideoStream {
- public:
-  ~QtVideoStream() override { close(); }
-
-  void open() override {
-    if (player_) return;
-    context_ = std::make_unique<QObject>();
+  QtPlayer() {
     player_ = std::make_unique<QMediaPlayer>();
     sink_ = std::make_unique<QVideoSink>();
     player_->setVideoOutput(sink_.get());
@@ -335,16 +311,110 @@ class QtVideoStream : public VideoStream {
       player_->setAudioOutput(audio_.get());
     }
     // Frames may be told from a decoding thread; the sink's context puts them on the loop.
-    QObject::connect(sink_.get(), &QVideoSink::videoFrameChanged, sink_.get(),
-                     [this](const QVideoFrame& frame) { onFrame(frame); });
+    QObject::connect(sink_.get(), &QVideoSink::videoFrameChanged, sink_.get(), [this](const QVideoFrame& frame) {
+      if (listener_) listener_->onPlayerFrame(frame);
+    });
     QObject::connect(player_.get(), &QMediaPlayer::mediaStatusChanged, player_.get(),
-                     [this](QMediaPlayer::MediaStatus s) { onStatus(s); });
+                     [this](QMediaPlayer::MediaStatus s) {
+                       if (!listener_) return;
+                       listener_->onPlayerStatus(s == QMediaPlayer::EndOfMedia     ? Status::EndOfMedia
+                                                 : s == QMediaPlayer::InvalidMedia ? Status::InvalidMedia
+                                                                                   : Status::Other);
+                     });
     QObject::connect(player_.get(), &QMediaPlayer::errorOccurred, player_.get(),
-                     [this](QMediaPlayer::Error, const QString& text) { fail(text); });
+                     [this](QMediaPlayer::Error, const QString& text) {
+                       if (listener_) listener_->onPlayerError(text);
+                     });
+  }
+
+  void setListener(Listener* listener) override { listener_ = listener; }
+  void setSource(const QUrl& file) override { player_->setSource(file); }
+  QUrl source() const override { return player_->source(); }
+  void play() override { player_->play(); }
+  void pause() override { player_->pause(); }
+  void stop() override { player_->stop(); }
+  bool failed() const override { return player_->error() != QMediaPlayer::NoError; }
+  void moveToThread(QThread* thread) override {
+    player_->moveToThread(thread);
+    sink_->moveToThread(thread);
+    if (audio_) audio_->moveToThread(thread);
+  }
+
+ private:
+  Listener* listener_ = nullptr;
+  // Declared so that the player goes first: it stops sending before its outputs go.
+  std::unique_ptr<QVideoSink> sink_;
+  std::unique_ptr<QAudioOutput> audio_;
+  std::unique_ptr<QMediaPlayer> player_;
+};
+
+// Holds a let-go, paused player for a few loop turns and then drops it: on the loop, or on a
+// thread of its own for a player that holds pictures beyond the bounds (freeing them and waiting
+// for its decoding threads takes it a quarter of a second and more). Owned by the application
+// object, so that one still held at exit goes with it.
+class PlayerTeardown : public QObject {
+ public:
+  static constexpr int DELAY_MS = 50;
+  enum class Where { OnLoop, OffLoop };
+
+  PlayerTeardown(std::unique_ptr<VideoPlayer> player, Where where)
+      : QObject(QCoreApplication::instance()), player_(std::move(player)) {
+    setObjectName(QStringLiteral("videoTeardown"));
+    QTimer::singleShot(DELAY_MS, this, [this, where] {
+      if (where == Where::OnLoop)
+        delete this;
+      else
+        dropOffLoop();
+    });
+  }
+
+  ~PlayerTeardown() override {
+    if (!thread_) return;
+    thread_->wait();  // at exit only: the drop is under way
+    delete thread_;
+  }
+
+ private:
+  void dropOffLoop() {
+    thread_ = new QThread;
+    auto* runner = new QObject;
+    runner->moveToThread(thread_);
+    VideoPlayer* player = player_.release();
+    player->moveToThread(thread_);
+    connect(thread_, &QThread::finished, this, [this] { delete this; });
+    thread_->start();
+    QMetaObject::invokeMethod(runner, [runner, player] {
+      delete player;
+      delete runner;
+      QThread::currentThread()->quit();
+    });
+  }
+
+  std::unique_ptr<VideoPlayer> player_;
+  QThread* thread_ = nullptr;
+};
+
+// Whether a decoded picture is beyond what may be decoded: the bounds of the container's check.
+bool beyondBounds(QSize size) {
+  return size.width() > VideoProbe::MAX_SIDE || size.height() > VideoProbe::MAX_SIDE ||
+         std::int64_t(size.width()) * size.height() > std::int64_t(VideoProbe::MAX_WIDTH) * VideoProbe::MAX_HEIGHT;
+}
+
+class QtVideoStream : public VideoStream, private VideoPlayer::Listener {
+ public:
+  explicit QtVideoStream(QtVideoStreamKit::PlayerFactory players) : players_(std::move(players)) {}
+  ~QtVideoStream() override { close(); }
+
+  void open() override {
+    if (open_) return;
+    open_ = true;
+    context_ = std::make_unique<QObject>();
+    newPlayer();
   }
 
   void play(const QString& file) override {
-    if (!player_) return;
+    if (!open_) return;
+    if (!player_) newPlayer();  // the last one was let go of for a picture beyond the bounds
     failed_ = false;
     const QFileInfo info(file);
     if (!info.isFile() || !info.isReadable()) {
@@ -368,6 +438,7 @@ class QtVideoStream : public VideoStream {
         fail(QStringLiteral("The video is not played: ") + probe.refusal());
         return;
       }
+      if (!player_) newPlayer();  // let go of meanwhile, for a picture of the file before
       player_->setSource(QUrl::fromLocalFile(path));
       player_->play();
     };
@@ -387,6 +458,7 @@ class QtVideoStream : public VideoStream {
     // At its end a backend ignores a seek and play made in the same turn, and one backend still
     // ends a replay started by a seek at once now and then: the file is opened anew instead.
     QTimer::singleShot(0, context_.get(), [this] {
+      if (!player_) return;
       const QUrl source = player_->source();
       player_->setSource(QUrl());
       player_->setSource(source);
@@ -395,26 +467,21 @@ class QtVideoStream : public VideoStream {
   }
 
   void close() override {
-    if (!player_) return;
+    if (!open_) return;
+    open_ = false;
     context_.reset();  // drops the notices and replays still queued
-    QObject::disconnect(sink_.get(), nullptr, nullptr, nullptr);
-    QObject::disconnect(player_.get(), nullptr, nullptr, nullptr);
-    // Neither stop() nor dropping a playing player may run on the loop: a backend that has found
-    // the file invalid waits a second in stop(), and a pipeline torn down while its video sink
-    // waits for the loop to take a picture waits a third of a second. A failed player is dropped
-    // without stop(); a playing one is paused and dropped a little later, once the loop has taken
-    // the pictures in flight.
-    if (failed_ || player_->error() != QMediaPlayer::NoError || !QCoreApplication::instance()) {
-      player_.reset();
-    } else {
-      player_->pause();
-      new PlayerTeardown(std::move(player_), std::move(audio_), std::move(sink_));
+    if (player_) {
+      // Neither stop() nor dropping a playing player may run on the loop: a backend that has
+      // found the file invalid waits a second in stop(), and a pipeline torn down while its video
+      // sink waits for the loop to take a picture waits a third of a second. A failed player is
+      // dropped without stop(); a playing one is paused and dropped a little later, once the
+      // loop has taken the pictures in flight.
+      const bool now = failed_ || player_->failed() || !QCoreApplication::instance();
+      letGo(now);
     }
-    audio_.reset();
-    sink_.reset();
   }
 
-  bool isOpen() const override { return player_ != nullptr; }
+  bool isOpen() const override { return open_; }
   QSize videoSize() const override { return size_; }
 
   QImage currentFrame(QSize size) override {
@@ -432,11 +499,39 @@ class QtVideoStream : public VideoStream {
   std::uint64_t frameNumber() const override { return frames_; }
 
  private:
-  void onFrame(const QVideoFrame& frame) {
+  void newPlayer() {
+    player_ = players_ ? players_() : std::make_unique<QtPlayer>();
+    player_->setListener(this);
+  }
+
+  // Lets go of the player: dropped now, or paused and dropped over the next loop turns.
+  void letGo(bool now, PlayerTeardown::Where where = PlayerTeardown::Where::OnLoop) {
+    player_->setListener(nullptr);
+    if (now) {
+      player_.reset();
+    } else {
+      player_->pause();
+      new PlayerTeardown(std::move(player_), where);
+    }
+  }
+
+  void onPlayerFrame(const QVideoFrame& frame) override {
     if (!frame.isValid()) return;
+    const QSize size = frame.size();
+    if (beyondBounds(size)) {
+      // The decoder sized its picture by the stream itself, beyond what the container said or
+      // after a change midway: it decodes no more, and the picture is never kept.
+      letGo(false, PlayerTeardown::Where::OffLoop);
+      fail(QStringLiteral("The video is stopped: its decoded picture of %1x%2 is larger than %3x%4 (or %5 a side)")
+               .arg(size.width())
+               .arg(size.height())
+               .arg(VideoProbe::MAX_WIDTH)
+               .arg(VideoProbe::MAX_HEIGHT)
+               .arg(VideoProbe::MAX_SIDE));
+      return;
+    }
     latest_ = frame;
     ++frames_;
-    const QSize size = frame.size();
     auto hold = shared_from_this();
     if (size != size_) {
       size_ = size;
@@ -445,14 +540,16 @@ class QtVideoStream : public VideoStream {
     dispatchEventWith(FRAME);
   }
 
-  void onStatus(QMediaPlayer::MediaStatus status) {
+  void onPlayerStatus(VideoPlayer::Status status) override {
     auto hold = shared_from_this();
-    if (status == QMediaPlayer::EndOfMedia) {
+    if (status == VideoPlayer::Status::EndOfMedia) {
       if (!failed_) dispatchEventWith(PLAYBACK_END);
-    } else if (status == QMediaPlayer::InvalidMedia) {
+    } else if (status == VideoPlayer::Status::InvalidMedia) {
       fail(QStringLiteral("The video cannot be played"));
     }
   }
+
+  void onPlayerError(const QString& text) override { fail(text); }
 
   void fail(const QString& text) {
     if (failed_) return;  // the backend may tell one fault twice (status and error)
@@ -465,20 +562,20 @@ class QtVideoStream : public VideoStream {
     });
   }
 
-  // Declared so that the player goes first: it stops sending before its outputs go.
+  QtVideoStreamKit::PlayerFactory players_;
   std::unique_ptr<QObject> context_;
-  std::unique_ptr<QVideoSink> sink_;
-  std::unique_ptr<QAudioOutput> audio_;
-  std::unique_ptr<QMediaPlayer> player_;
+  std::unique_ptr<VideoPlayer> player_;
   QVideoFrame latest_;
   QImage picture_, spare_;
   QSize size_{0, 0};
   std::uint64_t frames_ = 0, converted_ = 0;
-  bool failed_ = false;
+  bool open_ = false, failed_ = false;
 };
 
 }  // namespace
 
-std::shared_ptr<VideoStream> QtVideoStreamKit::create() { return std::make_shared<QtVideoStream>(); }
+QtVideoStreamKit::QtVideoStreamKit(PlayerFactory players) : players_(std::move(players)) {}
+
+std::shared_ptr<VideoStream> QtVideoStreamKit::create() { return std::make_shared<QtVideoStream>(players_); }
 
 }  // namespace device

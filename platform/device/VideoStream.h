@@ -4,11 +4,14 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/EventDispatcher.h"
 
+class QThread;
+class QUrl;
 class QVideoFrame;
 
 namespace device {
@@ -31,7 +34,9 @@ class VideoErrorEvent : public core::Event {
 //   PLAYBACK_END each time the file has played to its end (the end-of-playback status);
 //   PLAYBACK_ERROR (a VideoErrorEvent) when the file is missing or cannot be played; no
 //   PLAYBACK_END follows such a file. A file whose picture size its container does not give
-//   within VideoProbe's bounds is one that cannot be played: it never reaches the decoder;
+//   within VideoProbe's bounds is one that cannot be played: it never reaches the decoder. Nor
+//   is one whose decoder makes a picture beyond those bounds all the same: the first such
+//   picture ends the stream at once with this notice (it is neither told nor shown);
 //   RENDER_STATE when the video's size becomes known or changes;
 //   FRAME at every new picture.
 // - seekToStart() plays the file again from its beginning. Asked for inside a PLAYBACK_END
@@ -78,11 +83,49 @@ class VideoStreamKit {
   virtual std::shared_ptr<VideoStream> create() = 0;
 };
 
-// Streams on Qt Multimedia (QMediaPlayer into a QVideoSink). Sound plays only when the host has
-// an audio output: some backends fail without a device when an output exists.
+// The decoder behind a Qt stream: Qt Multimedia's player with its video sink and audio output,
+// or a stand-in. Its notices come on the app's loop.
+class VideoPlayer {
+ public:
+  enum class Status { Other, EndOfMedia, InvalidMedia };
+
+  class Listener {
+   public:
+    virtual void onPlayerFrame(const QVideoFrame& frame) = 0;
+    virtual void onPlayerStatus(Status status) = 0;
+    virtual void onPlayerError(const QString& text) = 0;
+
+   protected:
+    ~Listener() = default;
+  };
+
+  virtual ~VideoPlayer() = default;
+  // Where the notices go; none (nullptr) tells nothing more, notices already queued included.
+  virtual void setListener(Listener* listener) = 0;
+  virtual void setSource(const QUrl& file) = 0;
+  virtual QUrl source() const = 0;
+  virtual void play() = 0;
+  virtual void pause() = 0;
+  // May wait on the loop for a second on a backend that has found its file invalid: a stream
+  // never calls it.
+  virtual void stop() = 0;
+  // Whether the player has met an error.
+  virtual bool failed() const = 0;
+  // Hands whatever the player is made of to thread, which then drops it; nothing by default.
+  virtual void moveToThread(QThread* thread) { (void)thread; }
+};
+
+// Streams on Qt Multimedia (QMediaPlayer into a QVideoSink); the players of its streams are made
+// by players (Qt's own by default). Sound plays only when the host has an audio output: some
+// backends fail without a device when an output exists.
 class QtVideoStreamKit : public VideoStreamKit {
  public:
+  using PlayerFactory = std::function<std::unique_ptr<VideoPlayer>()>;
+  explicit QtVideoStreamKit(PlayerFactory players = {});
   std::shared_ptr<VideoStream> create() override;
+
+ private:
+  PlayerFactory players_;
 };
 
 }  // namespace device

@@ -76,9 +76,10 @@ inline QByteArray claimingSize(QByteArray clip, int w, int h) {
     const int field = uchar(clip[at + 4]) == 1 ? 88 : 76;
     clip.replace(at + 4 + field, 8, be(std::uint32_t(w) << 16, 4) + be(std::uint32_t(h) << 16, 4));
   }
-  for (qsizetype at = clip.indexOf("avc1"); at >= 4; at = clip.indexOf("avc1", at + 4))
-    if (clip.mid(at + 4, 6) == QByteArray(6, '\0'))  // a sample entry, not the brand in ftyp
-      clip.replace(at + 4 + 24, 4, be(w, 2) + be(h, 2));
+  for (const char* entry : {"avc1", "mp4v"})
+    for (qsizetype at = clip.indexOf(entry); at >= 4; at = clip.indexOf(entry, at + 4))
+      if (clip.mid(at + 4, 6) == QByteArray(6, '\0'))  // a sample entry, not the brand in ftyp
+        clip.replace(at + 4 + 24, 4, be(w, 2) + be(h, 2));
   return clip;
 }
 

@@ -6,12 +6,17 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "VideoFiles.h"
 #include "device/Fakes.h"
@@ -195,6 +200,191 @@ TEST(VideoFrameToImageTest, AnOddHeightPictureReadsOnlyTheChromaRowsItsBufferHol
   }
 }
 
+// What a stream did to one of its players, kept past the player's end.
+struct PlayerLog {
+  std::vector<std::string> calls;  // "source", "play", "pause", "stop" in order
+  bool dropped = false, failed = false;
+  bool droppedOffLoop = false;  // dropped on a thread other than the loop's
+  device::VideoPlayer::Listener* listener = nullptr;
+};
+
+// A player that decodes nothing and records what is done to it; the test tells its notices
+// through log.listener.
+class RecordingPlayer : public device::VideoPlayer {
+ public:
+  explicit RecordingPlayer(std::shared_ptr<PlayerLog> log) : log_(std::move(log)) {}
+  ~RecordingPlayer() override {
+    log_->droppedOffLoop = QThread::currentThread() != loop_;
+    log_->dropped = true;
+    log_->listener = nullptr;
+  }
+  void setListener(Listener* listener) override { log_->listener = listener; }
+  void setSource(const QUrl& file) override {
+    source_ = file;
+    log_->calls.push_back("source");
+  }
+  QUrl source() const override { return source_; }
+  void play() override { log_->calls.push_back("play"); }
+  void pause() override { log_->calls.push_back("pause"); }
+  void stop() override { log_->calls.push_back("stop"); }
+  bool failed() const override { return log_->failed; }
+
+ private:
+  std::shared_ptr<PlayerLog> log_;
+  QThread* const loop_ = QThread::currentThread();  // made on the loop's thread
+  QUrl source_;
+};
+
+bool teardownPending() { return QCoreApplication::instance()->findChild<QObject*>("videoTeardown") != nullptr; }
+
+// Streams whose players record; a real clip to play, so that the container check lets it by.
+class RecordedStreamTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new QTemporaryDir;
+    if (!videofiles::encode(dir_->filePath("clip.mp4"), "96x64")) return;
+    clip_ = dir_->filePath("clip.mp4");
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  void SetUp() override {
+    if (clip_.isEmpty()) GTEST_SKIP() << "ffmpeg is missing or could not make the test clip";
+  }
+
+  std::shared_ptr<device::VideoStream> create() {
+    return device::QtVideoStreamKit([this] {
+             logs.push_back(std::make_shared<PlayerLog>());
+             return std::make_unique<RecordingPlayer>(logs.back());
+           }).create();
+  }
+
+  static QTemporaryDir* dir_;
+  static QString clip_;
+  std::vector<std::shared_ptr<PlayerLog>> logs;
+};
+
+QTemporaryDir* RecordedStreamTest::dir_ = nullptr;
+QString RecordedStreamTest::clip_;
+
+// Closing must not hold the loop: stop() waits a second on some backends and dropping a playing
+// pipeline a third of one. A playing player is paused and dropped over the next turns; a failed
+// one (by its notice or by its own state) is dropped at once; none is stopped. Late notices
+// cannot reach the closed stream.
+TEST_F(RecordedStreamTest, CloseNeverStopsAndLetsGoOfAPlayingPlayerOnlyAfterItReturns) {
+  enum class Before { Playing, ErrorNotice, FailedState };
+  struct Case {
+    const char* name;
+    Before before;
+    bool dropStream;  // dropped instead of closed
+    bool droppedAtOnce;
+  } cases[] = {
+      {"playing, closed", Before::Playing, false, false},
+      {"playing, stream dropped", Before::Playing, true, false},
+      {"error notice, closed", Before::ErrorNotice, false, true},
+      {"failed state, closed", Before::FailedState, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    logs.clear();
+    auto stream = create();
+    Seen seen;
+    watch(*stream, seen);
+    stream->open();
+    ASSERT_EQ(logs.size(), 1u);
+    const auto log = logs[0];
+    stream->play(clip_);
+    // The file's check runs on a worker; the player gets the file once it has passed.
+    ASSERT_TRUE(runUntil([&] { return !log->calls.empty(); }, 5000));
+    ASSERT_EQ(log->calls, (std::vector<std::string>{"source", "play"}));
+    ASSERT_NE(log->listener, nullptr);
+    if (c.before == Before::ErrorNotice) log->listener->onPlayerError("cannot decode");
+    if (c.before == Before::FailedState) log->failed = true;
+    if (c.dropStream)
+      stream.reset();
+    else
+      stream->close();
+    EXPECT_EQ(std::count(log->calls.begin(), log->calls.end(), "stop"), 0);
+    EXPECT_EQ(log->dropped, c.droppedAtOnce);
+    EXPECT_EQ(log->listener, nullptr);
+    if (!c.droppedAtOnce) {
+      EXPECT_EQ(log->calls.back(), "pause");
+      EXPECT_TRUE(runUntil([] { return !teardownPending(); }, 5000));
+      EXPECT_TRUE(log->dropped);
+      EXPECT_FALSE(log->droppedOffLoop);
+    }
+    if (stream) {
+      EXPECT_FALSE(stream->isOpen());
+    }
+    runUntil([] { return false; }, 20);
+    EXPECT_EQ(seen.errors, 0);  // the error told before the close is not delivered after it
+    EXPECT_EQ(seen.ends, 0);
+  }
+}
+
+// A decoded picture beyond the bounds (wider or higher than 4096, or more pixels than
+// 3840x2160), whatever the container said, ends the stream at once: the picture is neither told
+// nor kept, the player is paused and let go of without stop() over the next turns, the error
+// notice follows on a later turn and no end status after it. Such a player is dropped off the
+// loop, since freeing its pictures takes long. The next play() gets a new player.
+TEST_F(RecordedStreamTest, ADecodedPictureBeyondTheBoundsEndsTheStreamAtOnce) {
+  struct Case {
+    QSize size;
+    bool refused;
+  } cases[] = {
+      {{3840, 2160}, false}, {{2160, 3840}, false}, {{4096, 2025}, false}, {{4096, 16}, false},
+      {{4097, 16}, true},    {{16, 4097}, true},    {{3841, 2160}, true},  {{8192, 8192}, true},
+  };
+  const QVideoFrame small(QVideoFrameFormat(QSize(64, 36), QVideoFrameFormat::Format_YUV420P));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size.width()) + "x" + std::to_string(c.size.height()));
+    logs.clear();
+    auto stream = create();
+    Seen seen;
+    watch(*stream, seen);
+    QString message;
+    stream->addEventListener(device::VideoStream::PLAYBACK_ERROR, nullptr, "message",
+                             [&](core::Event& e) { message = static_cast<device::VideoErrorEvent&>(e).message; });
+    stream->open();
+    stream->play(clip_);
+    const auto log = logs.at(0);
+    ASSERT_TRUE(runUntil([&] { return !log->calls.empty(); }, 5000));
+    ASSERT_NE(log->listener, nullptr);
+    log->listener->onPlayerFrame(small);
+    ASSERT_EQ(seen.frames, 1);
+    log->listener->onPlayerFrame(QVideoFrame(QVideoFrameFormat(c.size, QVideoFrameFormat::Format_YUV420P)));
+    if (!c.refused) {
+      EXPECT_EQ(seen.frames, 2);
+      EXPECT_EQ(stream->videoSize(), c.size);
+      runUntil([] { return false; }, 20);
+      EXPECT_EQ(seen.errors, 0);
+      stream->close();
+      continue;
+    }
+    EXPECT_EQ(seen.frames, 1);
+    EXPECT_EQ(seen.renderStates, 1);
+    EXPECT_EQ(stream->videoSize(), QSize(64, 36));
+    EXPECT_EQ(log->listener, nullptr);  // nothing more of this player reaches the stream
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"source", "play", "pause"}));
+    EXPECT_FALSE(log->dropped);
+    EXPECT_EQ(seen.errors, 0);  // never inside the frame's handler
+    EXPECT_TRUE(runUntil([&] { return seen.errors > 0 && !teardownPending(); }, 5000));
+    EXPECT_TRUE(log->dropped);
+    EXPECT_TRUE(log->droppedOffLoop);
+    EXPECT_EQ(seen.errors, 1);
+    EXPECT_EQ(seen.ends, 0);
+    EXPECT_TRUE(message.contains(QStringLiteral("%1x%2").arg(c.size.width()).arg(c.size.height())))
+        << message.toStdString();
+    EXPECT_TRUE(stream->isOpen());
+    stream->play(clip_);
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_TRUE(runUntil([&] { return !logs[1]->calls.empty(); }, 5000));
+    EXPECT_EQ(logs[1]->calls, (std::vector<std::string>{"source", "play"}));
+    stream->close();
+  }
+}
+
 class QtVideoStreamTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -255,14 +445,25 @@ QByteArray readFile(const QString& path) {
 }
 
 // A missing file, bytes that are no video, a container whose picture is too large (its pictures
-// themselves small enough to play) and a cut one: the error notice alone.
+// themselves small enough to play), pictures too wide behind a container that claims 640x360
+// (refused by their parameter sets before decoding, or, for a codec whose parameter sets are not
+// read, at the first decoded picture), and a cut one: the error notice alone.
 TEST_F(QtVideoStreamTest, MissingAndUnplayableFilesGiveTheErrorNoticeOnly) {
+  const QString wide = dir.filePath(QStringLiteral("wide.mp4"));
+  ASSERT_TRUE(videofiles::encode(wide, QStringLiteral("4200x240")));
+  // A codec whose parameter sets the check does not read: only the decoded pictures tell.
+  const QString wideMpeg4 = dir.filePath(QStringLiteral("wide-mpeg4.mp4"));
+  ASSERT_TRUE(videofiles::encode(wideMpeg4, QStringLiteral("4200x240"), {"-c:v", "mpeg4"}));
   struct Case {
     QString file, reason;
   } cases[] = {
       {dir.filePath(QStringLiteral("missing.mp4")), QStringLiteral("No such video file")},
       {writeFile(dir, "junk.mp4", QByteArray(4096, 'x')), QStringLiteral("malformed")},
       {writeFile(dir, "big.mp4", videofiles::claimingSize(readFile(clip), 8192, 8192)), QStringLiteral("8192x8192")},
+      {writeFile(dir, "disguised.mp4", videofiles::claimingSize(readFile(wide), 640, 360)),
+       QStringLiteral("The video is not played: its picture of 4208x")},
+      {writeFile(dir, "disguised-mpeg4.mp4", videofiles::claimingSize(readFile(wideMpeg4), 640, 360)),
+       QStringLiteral("decoded picture of 4200x240")},
       {writeFile(dir, "cut.mp4", readFile(clip).chopped(100)), QStringLiteral("malformed")},
   };
   for (const Case& c : cases) {
@@ -286,25 +487,38 @@ TEST_F(QtVideoStreamTest, MissingAndUnplayableFilesGiveTheErrorNoticeOnly) {
   }
 }
 
-// close() of a playing stream lets go of the decoder over the next loop turns: nothing is told
-// after it, and the stream may be dropped at once.
+// close() lets go of the decoder over the next loop turns, playing, failed or still without a
+// verdict (a container without media, which one backend finds invalid and another, now and then,
+// never answers for): nothing is told after it, and the stream may be dropped at once.
 TEST_F(QtVideoStreamTest, NoNoticeFollowsCloseAndThePlayerIsReleasedLater) {
-  device::QtVideoStreamKit kit;
-  auto stream = kit.create();
-  auto seen = std::make_shared<Seen>();
-  watch(*stream, *seen);
-  stream->open();
-  stream->play(clip);
-  ASSERT_TRUE(runUntil([&] { return seen->frames > 0 || seen->errors > 0; }, 20000));
-  const Seen before = *seen;
-  stream->close();
-  EXPECT_FALSE(stream->isOpen());
-  stream.reset();
-  EXPECT_TRUE(
-      runUntil([] { return QCoreApplication::instance()->findChild<QObject*>("videoTeardown") == nullptr; }, 5000));
-  EXPECT_EQ(seen->frames, before.frames);
-  EXPECT_EQ(seen->errors, 0);
-  EXPECT_EQ(seen->ends, 0);
+  const QString hollow =
+      writeFile(dir, "hollow.mp4", videofiles::movieAtEnd(videofiles::moov(videofiles::videoTrak(640, 360))));
+  struct Case {
+    QString file;
+    bool answered;  // a picture, an error or an end must come before the close
+  } cases[] = {{clip, true}, {hollow, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    device::QtVideoStreamKit kit;
+    auto stream = kit.create();
+    auto seen = std::make_shared<Seen>();
+    watch(*stream, *seen);
+    stream->open();
+    stream->play(c.file);
+    const bool told = runUntil([&] { return seen->frames > 0 || seen->errors > 0 || seen->ends > 0; },
+                               c.answered ? 20000 : 5000);
+    if (c.answered) {
+      ASSERT_TRUE(told);
+    }
+    const Seen before = *seen;
+    stream->close();
+    EXPECT_FALSE(stream->isOpen());
+    stream.reset();
+    EXPECT_TRUE(runUntil([] { return !teardownPending(); }, 5000));
+    EXPECT_EQ(seen->frames, before.frames);
+    EXPECT_EQ(seen->errors, before.errors);
+    EXPECT_EQ(seen->ends, before.ends);
+  }
 }
 
 }  // namespace
