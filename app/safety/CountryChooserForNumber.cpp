@@ -1,5 +1,7 @@
 #include "safety/CountryChooserForNumber.h"
 
+#include <algorithm>
+
 #include "ColorHeader.h"
 #include "button/PictureButton.h"
 #include "configuration/CountryChooser.h"
@@ -49,9 +51,21 @@ void CountryChooserForNumber::layout() {
   if (!st) return;
   const double W = st->stageWidth(), H = st->stageHeight();
   const double bottom = H - 0.03 * H;
+  // The back picture is drawn for the 640 by 1136 design: a smaller stage shrinks it with the
+  // names.
+  backButton->setScale(std::min({1.0, GlobalVars::layoutScaleX(), GlobalVars::layoutScaleY()}));
   backButton->setPosition(0.02 * W, bottom - backButton->height());
   const double top = header->y() + header->height() + 30;
   const double margin = 40 * GlobalVars::layoutScaleX();
-  list->setPosition(margin, top);
-  list->setViewSize(W - 2 * margin, backButton->y() - 20 - top);
+  // Where the room above the back button holds fewer than three names (a low, turned stage), the
+  // list runs down beside the button to the bottom margin instead.
+  const double row = list->rowFormat().size * 1.25 + 30;
+  if (backButton->y() - 20 - top >= 3 * row) {
+    list->setPosition(margin, top);
+    list->setViewSize(W - 2 * margin, backButton->y() - 20 - top);
+  } else {
+    const double left = std::max(margin, backButton->x() + backButton->width() + 20);
+    list->setPosition(left, top);
+    list->setViewSize(W - margin - left, bottom - top);
+  }
 }

@@ -11,6 +11,7 @@
 #include "controls/ScrollContainer.h"
 #include "events/NavEvents.h"
 #include "navigation/pages/Params/CopyrightScreen.h"
+#include "safety/CountryChooserForNumber.h"
 
 namespace {
 
@@ -182,6 +183,28 @@ TEST_F(SettingsLayoutTest, CountryListFitsEveryStage) {
       EXPECT_GE(r.left(), shown.left() - 0.5) << list.rows()[row].toStdString();
       if (inside(shown, r)) ++whole;
     }
+    EXPECT_GE(whole, 3) << "names shown whole";
+    TearDown();
+    SetUp();
+  }
+}
+
+// The safety zone's country list: the same room for its names, beside its back button.
+TEST_F(SettingsLayoutTest, SafetyCountryListFitsEveryStage) {
+  for (const StageCase& c : allStages()) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " " << c.language << (c.turned ? " turned" : ""));
+    open(c, NavEvents::NavEvent_CHOOSE_START);
+    auto chooser = screen<CountryChooserForNumber>("CountryChooserForNumber");
+    ASSERT_TRUE(chooser);
+    const controls::List& list = *chooser->list;
+    const QRectF shown = view(&list);
+    check(*chooser, {{"list", shown}, {"back button", box(chooser->backButton.get())}}, {});
+    ASSERT_TRUE(list.thumb());
+    EXPECT_TRUE(list.thumb()->visible());
+    EXPECT_TRUE(inside(shown, box(list.thumb()))) << text({"thumb", box(list.thumb())});
+    int whole = 0;
+    for (int row = 0; row < list.rows().size(); ++row)
+      if (inside(shown, drawn(list.rowField(row)))) ++whole;
     EXPECT_GE(whole, 3) << "names shown whole";
     TearDown();
     SetUp();
