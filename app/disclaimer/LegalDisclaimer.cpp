@@ -116,7 +116,9 @@ void LegalDisclaimer::layout(bool landscape) {
     acceptButton->setPosition((W - acceptButton->width()) / 2, rowY - 20 * sy - acceptButton->height());
     controlsTop = acceptButton->y();
   }
-  const double top = header->y() + header->height() + 50;
+  // 50 px below the header on the design stage; a lower stage shrinks the gap with the texts, so
+  // the text keeps room for its scroll bar.
+  const double top = header->y() + header->height() + 50 * std::min(1.0, sy);
   scroll->setPosition(margin, top);
   scroll->setViewSize(W - 2 * margin, controlsTop - 20 * sy - top);
 }
