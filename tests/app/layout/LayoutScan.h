@@ -145,6 +145,8 @@ class Scan {
   }
 
   std::vector<Item> items;
+  // Scrollers that hold more than they show but hide their scroll bar.
+  std::vector<std::string> hiddenThumbs;
 
  private:
   struct Context {
@@ -212,6 +214,8 @@ class Scan {
       }
     }
     if (auto* sc = dynamic_cast<const controls::ScrollContainer*>(o)) {
+      if (sc->thumb() && sc->maxVerticalScrollPosition() > 0 && !sc->thumb()->visible())
+        hiddenThumbs.push_back(controlName(o) + " scrolls but shows no scroll bar");
       const QRectF view = o->transformTo(&stage_).mapRect(QRectF(0, 0, sc->viewWidth(), sc->viewHeight()));
       ctx.clip = ctx.clip ? ctx.clip->intersected(view) : view;
     } else if (auto* c = dynamic_cast<const vesto::DisplayObjectContainer*>(o); c && c->clipRect()) {

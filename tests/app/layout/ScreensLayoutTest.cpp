@@ -260,7 +260,9 @@ class ScreensLayoutTest : public RecoTest {
     }
     if (std::getenv("LAYOUT_DUMP"))
       for (const auto& i : s.items) std::cout << where << ": " << layoutscan::describe(i) << "\n";
-    return faults(stage2D(), where, s.items, stage2D().stageWidth(), stage2D().stageHeight());
+    std::vector<std::string> found = faults(stage2D(), where, s.items, stage2D().stageWidth(), stage2D().stageHeight());
+    found.insert(found.end(), s.hiddenThumbs.begin(), s.hiddenThumbs.end());
+    return found;
   }
 
   void report(const std::string& where, const std::vector<std::string>& found) {
