@@ -62,13 +62,22 @@ void ArrowControl::onAddedToStage() {
 
 void ArrowControl::layout() {
   if (!arrowL) return;
-  auto& sizer = SizeUI_Vesto::getInstance();
-  for (const auto& a : {arrowL, arrowR, arrowU, arrowD}) sizer.getSizeAbs(a.get(), 0.12, 0.12, "keepRatio");
-  const bool landscape = GlobalVars::deviceOrientation == "LANDSCAPE";
-  sizer.getPosition("Lcenter", arrowL.get(), margin, landscape ? arrowL->height() : 0);
-  sizer.getPosition("Rcenter", arrowR.get(), -margin, landscape ? arrowR->height() : 0);
-  sizer.getPosition("Ucenter", arrowU.get(), 0, margin);
-  sizer.getPosition("Dcenter", arrowD.get(), 0, -margin);
+  // One rule places the arrows and tells the pages where they will stand; each picture's pivot
+  // (set when it was made) lies at the same fraction of its place.
+  const struct {
+    vesto::Image* img;
+    Arrow which;
+    double fx, fy;
+  } each[] = {{arrowL.get(), Arrow::Left, 0, 0.5},
+              {arrowR.get(), Arrow::Right, 1, 0.5},
+              {arrowU.get(), Arrow::Up, 0.5, 0},
+              {arrowD.get(), Arrow::Down, 0.5, 1}};
+  for (const auto& a : each) {
+    const QRectF place = placeOf(a.which);
+    a.img->setWidth(place.width());
+    a.img->setHeight(place.height());
+    a.img->setPosition(place.left() + a.fx * place.width(), place.top() + a.fy * place.height());
+  }
 }
 
 void ArrowControl::onNavChanged() {

@@ -104,4 +104,15 @@ TEST_F(IndicatorTest, DotsSitAtTheBottomAndTheRightEdge) {
   EXPECT_NEAR(arrows().arrowD->getBounds(&stage2D()).bottom(), H - 10, 0.01);
 }
 
+TEST_F(IndicatorTest, TurnedTheSideArrowsStandOneArrowHeightBelowTheMiddle) {
+  bootMenu("en_US", 1136, 640);
+  const QRectF left = arrows().arrowL->getBounds(&stage2D());
+  const QRectF right = arrows().arrowR->getBounds(&stage2D());
+  EXPECT_NEAR(left.width(), 0.12 * H, 0.01);  // 12 % of the shorter side
+  EXPECT_NEAR(left.center().y(), H / 2 + left.height(), 0.01);
+  EXPECT_NEAR(right.center().y(), H / 2 + right.height(), 0.01);
+  EXPECT_NEAR(right.right(), W - 10, 0.01);
+  EXPECT_NEAR(arrows().arrowU->getBounds(&stage2D()).top(), 10, 0.01);
+}
+
 }  // namespace
