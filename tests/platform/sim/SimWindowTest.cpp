@@ -30,6 +30,11 @@ TEST(SimWindowTest, AShownWindowPaintsANewFrameWithinTheCall) {
   window.onPainted = [&] { ++paints; };
   window.showFrame(filled(QSize(60, 100), Qt::red));
   EXPECT_EQ(paints, 1);
+  // The update Qt scheduled for the same frame finds nothing left to paint.
+  QElapsedTimer later;
+  later.start();
+  while (later.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_EQ(paints, 1);
   window.showFrame(filled(QSize(80, 100), Qt::red));
   EXPECT_EQ(paints, 1);
   window.onPainted = nullptr;
