@@ -718,11 +718,21 @@ class FileReader : public ProbeReader {
 
 }  // namespace
 
-bool VideoProbe::playable() const {
-  return status == Status::Known && size.width() > 0 && size.height() > 0 && size.width() <= MAX_SIDE &&
-         size.height() <= MAX_SIDE &&
+bool VideoProbe::withinBounds(QSize size) {
+  return size.width() > 0 && size.height() > 0 && size.width() <= MAX_SIDE && size.height() <= MAX_SIDE &&
          std::int64_t(size.width()) * size.height() <= std::int64_t(MAX_WIDTH) * MAX_HEIGHT;
 }
+
+QString VideoProbe::beyondBoundsText(QSize size) {
+  return QStringLiteral("picture of %1x%2 is larger than %3x%4 (or %5 a side)")
+      .arg(size.width())
+      .arg(size.height())
+      .arg(MAX_WIDTH)
+      .arg(MAX_HEIGHT)
+      .arg(MAX_SIDE);
+}
+
+bool VideoProbe::playable() const { return status == Status::Known && withinBounds(size); }
 
 QString VideoProbe::refusal() const {
   switch (status) {
@@ -738,12 +748,7 @@ QString VideoProbe::refusal() const {
       break;
   }
   if (playable()) return {};
-  return QStringLiteral("its picture of %1x%2 is larger than %3x%4 (or %5 a side)")
-      .arg(size.width())
-      .arg(size.height())
-      .arg(MAX_WIDTH)
-      .arg(MAX_HEIGHT)
-      .arg(MAX_SIDE);
+  return QStringLiteral("its ") + beyondBoundsText(size);
 }
 
 VideoProbe probeVideoBoxes(ProbeReader& reader) { return Walk(reader).run(); }

@@ -59,6 +59,11 @@ struct VideoProbe {
   // The picture size; valid only when the status is Known.
   QSize size;
 
+  // Whether a picture of this size may be decoded: both sides positive, none above MAX_SIDE and
+  // no more pixels than MAX_WIDTH x MAX_HEIGHT.
+  static bool withinBounds(QSize size);
+  // Why a picture of this size may not be decoded, for the log.
+  static QString beyondBoundsText(QSize size);
   // Whether the picture size is known and within the bounds.
   bool playable() const;
   // Why the file is not played, for the log; empty when it is playable.

@@ -394,12 +394,6 @@ class PlayerTeardown : public QObject {
   QThread* thread_ = nullptr;
 };
 
-// Whether a decoded picture is beyond what may be decoded: the bounds of the container's check.
-bool beyondBounds(QSize size) {
-  return size.width() > VideoProbe::MAX_SIDE || size.height() > VideoProbe::MAX_SIDE ||
-         std::int64_t(size.width()) * size.height() > std::int64_t(VideoProbe::MAX_WIDTH) * VideoProbe::MAX_HEIGHT;
-}
-
 class QtVideoStream : public VideoStream, private VideoPlayer::Listener {
  public:
   explicit QtVideoStream(QtVideoStreamKit::PlayerFactory players) : players_(std::move(players)) {}
@@ -518,16 +512,11 @@ class QtVideoStream : public VideoStream, private VideoPlayer::Listener {
   void onPlayerFrame(const QVideoFrame& frame) override {
     if (!frame.isValid()) return;
     const QSize size = frame.size();
-    if (beyondBounds(size)) {
+    if (!size.isEmpty() && !VideoProbe::withinBounds(size)) {
       // The decoder sized its picture by the stream itself, beyond what the container said or
       // after a change midway: it decodes no more, and the picture is never kept.
       letGo(false, PlayerTeardown::Where::OffLoop);
-      fail(QStringLiteral("The video is stopped: its decoded picture of %1x%2 is larger than %3x%4 (or %5 a side)")
-               .arg(size.width())
-               .arg(size.height())
-               .arg(VideoProbe::MAX_WIDTH)
-               .arg(VideoProbe::MAX_HEIGHT)
-               .arg(VideoProbe::MAX_SIDE));
+      fail(QStringLiteral("The video is stopped: its decoded ") + VideoProbe::beyondBoundsText(size));
       return;
     }
     latest_ = frame;
