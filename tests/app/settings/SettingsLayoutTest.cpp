@@ -91,6 +91,23 @@ class SettingsLayoutTest : public SettingsTest {
     return {name + " label", drawn(b->labelDisplay()->textField().get()), box(b)};
   }
 
+  // A country list: its scroll bar shows inside it, no name runs under the bar or out at the
+  // left, and at least three names show whole.
+  void checkNames(const controls::List& list) {
+    const QRectF shown = view(&list);
+    ASSERT_TRUE(list.thumb());
+    EXPECT_TRUE(list.thumb()->visible());
+    EXPECT_TRUE(inside(shown, box(list.thumb()))) << text({"thumb", box(list.thumb())});
+    int whole = 0;
+    for (int row = 0; row < list.rows().size(); ++row) {
+      const QRectF r = drawn(list.rowField(row));
+      EXPECT_LT(r.right(), box(list.thumb()).left()) << list.rows()[row].toStdString() << " runs under the thumb";
+      EXPECT_GE(r.left(), shown.left() - 0.5) << list.rows()[row].toStdString();
+      if (inside(shown, r)) ++whole;
+    }
+    EXPECT_GE(whole, 3) << "names shown whole";
+  }
+
   // Each part on the stage and clear of the others and of the screen's header and logo (the
   // mascot alone may stand on the header's frame); each text inside its frame.
   void check(const BasicView& screen, const std::vector<Part>& parts, const std::vector<Text>& texts) {
@@ -171,19 +188,8 @@ TEST_F(SettingsLayoutTest, CountryListFitsEveryStage) {
       pump();
     }
     const controls::List& list = *config->chooser->list;
-    const QRectF shown = view(&list);
-    check(*config->chooser, {{"list", shown}}, {});
-    ASSERT_TRUE(list.thumb());
-    EXPECT_TRUE(list.thumb()->visible());
-    EXPECT_TRUE(inside(shown, box(list.thumb()))) << text({"thumb", box(list.thumb())});
-    int whole = 0;
-    for (int row = 0; row < list.rows().size(); ++row) {
-      const QRectF r = drawn(list.rowField(row));
-      EXPECT_LT(r.right(), box(list.thumb()).left()) << list.rows()[row].toStdString() << " runs under the thumb";
-      EXPECT_GE(r.left(), shown.left() - 0.5) << list.rows()[row].toStdString();
-      if (inside(shown, r)) ++whole;
-    }
-    EXPECT_GE(whole, 3) << "names shown whole";
+    check(*config->chooser, {{"list", view(&list)}}, {});
+    checkNames(list);
     TearDown();
     SetUp();
   }
@@ -197,15 +203,8 @@ TEST_F(SettingsLayoutTest, SafetyCountryListFitsEveryStage) {
     auto chooser = screen<CountryChooserForNumber>("CountryChooserForNumber");
     ASSERT_TRUE(chooser);
     const controls::List& list = *chooser->list;
-    const QRectF shown = view(&list);
-    check(*chooser, {{"list", shown}, {"back button", box(chooser->backButton.get())}}, {});
-    ASSERT_TRUE(list.thumb());
-    EXPECT_TRUE(list.thumb()->visible());
-    EXPECT_TRUE(inside(shown, box(list.thumb()))) << text({"thumb", box(list.thumb())});
-    int whole = 0;
-    for (int row = 0; row < list.rows().size(); ++row)
-      if (inside(shown, drawn(list.rowField(row)))) ++whole;
-    EXPECT_GE(whole, 3) << "names shown whole";
+    check(*chooser, {{"list", view(&list)}, {"back button", box(chooser->backButton.get())}}, {});
+    checkNames(list);
     TearDown();
     SetUp();
   }
