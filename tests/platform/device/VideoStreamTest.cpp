@@ -45,6 +45,7 @@ struct Seen {
   int ends = 0, errors = 0, renderStates = 0, frames = 0;
   QSize size;
   QImage picture;
+  QString message;  // of the last error notice
 };
 
 void watch(device::VideoStream& stream, Seen& seen, std::function<void()> onEnd = {}) {
@@ -52,7 +53,10 @@ void watch(device::VideoStream& stream, Seen& seen, std::function<void()> onEnd 
     ++seen.ends;
     if (onEnd) onEnd();
   });
-  stream.addEventListener(device::VideoStream::PLAYBACK_ERROR, nullptr, "error", [&seen](core::Event&) { ++seen.errors; });
+  stream.addEventListener(device::VideoStream::PLAYBACK_ERROR, nullptr, "error", [&seen](core::Event& e) {
+    ++seen.errors;
+    seen.message = static_cast<device::VideoErrorEvent&>(e).message;
+  });
   stream.addEventListener(device::VideoStream::RENDER_STATE, nullptr, "render", [&seen, &stream](core::Event&) {
     ++seen.renderStates;
     seen.size = stream.videoSize();
@@ -343,9 +347,6 @@ TEST_F(RecordedStreamTest, ADecodedPictureBeyondTheBoundsEndsTheStreamAtOnce) {
     auto stream = create();
     Seen seen;
     watch(*stream, seen);
-    QString message;
-    stream->addEventListener(device::VideoStream::PLAYBACK_ERROR, nullptr, "message",
-                             [&](core::Event& e) { message = static_cast<device::VideoErrorEvent&>(e).message; });
     stream->open();
     stream->play(clip_);
     const auto log = logs.at(0);
@@ -374,8 +375,8 @@ TEST_F(RecordedStreamTest, ADecodedPictureBeyondTheBoundsEndsTheStreamAtOnce) {
     EXPECT_TRUE(log->droppedOffLoop);
     EXPECT_EQ(seen.errors, 1);
     EXPECT_EQ(seen.ends, 0);
-    EXPECT_TRUE(message.contains(QStringLiteral("%1x%2").arg(c.size.width()).arg(c.size.height())))
-        << message.toStdString();
+    EXPECT_TRUE(seen.message.contains(QStringLiteral("%1x%2").arg(c.size.width()).arg(c.size.height())))
+        << seen.message.toStdString();
     EXPECT_TRUE(stream->isOpen());
     stream->play(clip_);
     ASSERT_EQ(logs.size(), 2u);
@@ -473,9 +474,6 @@ TEST_F(QtVideoStreamTest, MissingAndUnplayableFilesGiveTheErrorNoticeOnly) {
     auto stream = kit.create();
     Seen seen;
     watch(*stream, seen);
-    QString message;
-    stream->addEventListener(device::VideoStream::PLAYBACK_ERROR, nullptr, "message",
-                             [&](core::Event& e) { message = static_cast<device::VideoErrorEvent&>(e).message; });
     stream->open();
     stream->play(c.file);
     EXPECT_EQ(seen.errors, 0);  // never inside the call
@@ -483,7 +481,7 @@ TEST_F(QtVideoStreamTest, MissingAndUnplayableFilesGiveTheErrorNoticeOnly) {
     EXPECT_EQ(seen.errors, 1);
     EXPECT_EQ(seen.ends, 0);
     EXPECT_EQ(seen.frames, 0);
-    EXPECT_TRUE(message.contains(c.reason)) << message.toStdString();
+    EXPECT_TRUE(seen.message.contains(c.reason)) << seen.message.toStdString();
   }
 }
 
